@@ -1,0 +1,50 @@
+// The Browse button: the shell's folder picker, preselected on the destination text.
+#include "ProductNames.h"
+#include "SetupDlg.h"
+#include "shell/ShellServices.h"
+
+// Called by the picker; once its window exists, asks it to select the current text.
+// Posted, not sent: the picker handles the request in its own loop after this returns.
+int CALLBACK BrowseCallbackProc(HWND picker, UINT message, LPARAM, LPARAM data)
+{
+    if (message == BFFM_INITIALIZED)
+        ::PostMessageA(picker, BFFM_SETSELECTIONA, TRUE, data);
+    return 0;
+}
+
+void CSetupDlg::OnBrowse()
+{
+    char currentText[MAX_PATH];
+    char chosenPath[MAX_PATH];
+    currentText[0] = '\0';
+    chosenPath[0] = '\0';
+
+    BROWSEINFOA picker = {};
+    picker.hwndOwner = m_hWnd;
+    picker.pidlRoot = nullptr;
+    picker.pszDisplayName = chosenPath;
+    picker.lpszTitle = "Browse for install folder";
+    picker.ulFlags = BIF_RETURNONLYFSDIRS;
+    picker.lpfn = BrowseCallbackProc;
+    picker.lParam = reinterpret_cast<LPARAM>(currentText);
+    picker.iImage = 0;
+
+    m_edits[1].GetWindowText(currentText, MAX_PATH);
+
+    PIDLIST_ABSOLUTE chosen = BrowseForFolder(&picker);
+    if (chosen == nullptr)
+        return;
+
+    if (GetPathFromItemList(chosen, chosenPath) && chosenPath[0] != '\0')
+        m_edits[1].SetWindowText(chosenPath);
+    else
+        MessageBox("The selected path could not be validated as an accepted path.\n"
+                   "Please check that if a remote location was selected that a share was also chosen.",
+                   SETUP_CAPTION, MB_OK | MB_ICONERROR);
+
+    IMalloc* allocator = nullptr;
+    if (FAILED(GetShellAllocator(&allocator)) || allocator == nullptr)
+        return;
+    allocator->Free(chosen);
+    allocator->Release();
+}

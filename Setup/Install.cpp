@@ -1,0 +1,143 @@
+// The installation run: folders, payloads, readme, shortcuts, the result, and the end
+// of the wizard.
+#include <cstring>
+
+#include "PathText.h"
+#include "Payload.h"
+#include "ProductNames.h"
+#include "SetupDlg.h"
+#include "Shortcut.h"
+#include "resource.h"
+#include "shell/ShellServices.h"
+
+namespace
+{
+const char kProgramFile[] = PRODUCT_SHORT_NAME ".exe";
+const char kReadmeFile[] = "Readme.txt";
+const char kDesktopLinkName[] = "\\" PRODUCT_DISPLAY_NAME ".lnk";
+const char kGroupFolder[] = "\\" PRODUCT_DISPLAY_NAME "\\";
+const char kProgramLink[] = PRODUCT_DISPLAY_NAME ".lnk";
+const char kGuideLink[] = PRODUCT_DISPLAY_NAME " Guide.lnk";
+const char kReadmeLink[] = "Readme.lnk";
+
+// The all-users folder, else the user's own; empty when neither exists or when the
+// folder leaves no room for `room` more characters (its shortcuts are then left out).
+void FindShellFolder(int commonCsidl, int ownCsidl, char (&folder)[MAX_PATH], size_t room)
+{
+    folder[0] = '\0';
+    if (GetShellFolderPath(commonCsidl, SHGFP_TYPE_DEFAULT, folder) != S_OK || folder[0] == '\0')
+    {
+        folder[0] = '\0';
+        GetShellFolderPath(ownCsidl, SHGFP_TYPE_DEFAULT, folder);
+    }
+    if (strlen(folder) + room >= MAX_PATH)
+        folder[0] = '\0';
+}
+
+// The folder text without its trailing backslash: "C:" for a drive's root.
+void FolderWithoutBackslash(const char* path, size_t folderLength, char (&folder)[MAX_PATH])
+{
+    memcpy(folder, path, folderLength);
+    folder[folderLength > 0 ? folderLength - 1 : 0] = '\0';
+}
+}
+
+void CSetupDlg::Install()
+{
+    bool succeeded = true;
+    ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+
+    // A destination that leaves no room for the backslash or a file name fails
+    // every file of the run rather than installing into a shortened path.
+    char path[MAX_PATH];
+    path[0] = '\0';
+    size_t folderLength = 0;
+    if (m_edits[1].GetWindowTextLength() < MAX_PATH)
+    {
+        m_edits[1].GetWindowText(path, MAX_PATH);
+        folderLength = strlen(path);
+        if (folderLength > 0 && path[folderLength - 1] != '\\' && AppendText(path, folderLength, "\\"))
+            ++folderLength;
+    }
+    const bool destinationFits = folderLength > 0 && path[folderLength - 1] == '\\';
+    if (destinationFits)
+        CreateDirectoryChain(path);
+
+    char desktopLink[MAX_PATH];
+    char programsPath[MAX_PATH];
+    FindShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOPDIRECTORY, desktopLink,
+                    sizeof kDesktopLinkName - 1);
+    FindShellFolder(CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, programsPath,
+                    sizeof kGroupFolder - 1 + sizeof kGuideLink - 1);
+    if (desktopLink[0] != '\0')
+        AppendText(desktopLink, strlen(desktopLink), kDesktopLinkName);
+    if (programsPath[0] != '\0')
+        AppendText(programsPath, strlen(programsPath), kGroupFolder);
+    const size_t programsBaseLength = strlen(programsPath);
+
+    const bool desktopShortcut = m_checks[0].GetCheck() != 0 && desktopLink[0] != '\0';
+    const bool menuShortcuts = m_checks[1].GetCheck() != 0 && programsBaseLength > 0;
+
+    if (!destinationFits ||
+        !ExtractPayload(path, folderLength, kProgramPayload.resourceId, kProgramPayload.compressedName,
+                        kProgramPayload.lastLetter))
+    {
+        succeeded = false;
+    }
+    else
+    {
+        if (desktopShortcut)
+            CreateShortcut(path, desktopLink, PRODUCT_DISPLAY_NAME);
+        if (menuShortcuts && AppendText(programsPath, programsBaseLength, kProgramLink))
+            CreateShortcut(path, programsPath, PRODUCT_DISPLAY_NAME);
+        RemoveCompressedCopy(path);
+    }
+
+    if (!destinationFits ||
+        !ExtractPayload(path, folderLength, kGuidePayload.resourceId, kGuidePayload.compressedName,
+                        kGuidePayload.lastLetter))
+    {
+        succeeded = false;
+    }
+    else
+    {
+        if (menuShortcuts && AppendText(programsPath, programsBaseLength, kGuideLink))
+            CreateShortcut(path, programsPath, PRODUCT_DISPLAY_NAME " Guide");
+        RemoveCompressedCopy(path);
+    }
+
+    if (!destinationFits || !AppendText(path, folderLength, kReadmeFile) ||
+        !WriteResourceFile(path, IDR_README_TEXT, "TEXT"))
+    {
+        succeeded = false;
+    }
+    else if (menuShortcuts && AppendText(programsPath, programsBaseLength, kReadmeLink))
+    {
+        CreateShortcut(path, programsPath, "Readme");
+    }
+
+    ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+
+    if (!succeeded)
+    {
+        MessageBox("The installation could not complete successfully because access to the destination folder "
+                   "was denied",
+                   SETUP_CAPTION, MB_OK | MB_ICONERROR);
+        EndDialog(IDCANCEL);
+        return;
+    }
+
+    MessageBox("The installation was completed successfully.", SETUP_CAPTION, MB_OK | MB_ICONINFORMATION);
+
+    // The readme and the program both get the destination folder as working directory.
+    char folder[MAX_PATH];
+    FolderWithoutBackslash(path, folderLength, folder);
+    AppendText(path, folderLength, kReadmeFile);
+    OpenWithShell(path, folder);
+    if (m_checks[2].GetCheck() != 0)
+    {
+        AppendText(path, folderLength, kProgramFile);
+        OpenWithShell(path, folder);
+    }
+    EndDialog(IDOK);
+}

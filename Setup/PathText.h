@@ -1,0 +1,23 @@
+// Bounded text joins for the fixed MAX_PATH buffers that hold every path.
+#pragma once
+
+#include <cstddef>
+
+// Writes text at position `at` of the buffer; gives FALSE, and leaves the buffer cut
+// back to `at`, when the text and its terminator do not fit.
+bool PlaceText(char* buffer, size_t bufferSize, size_t at, const char* text);
+
+template <size_t N>
+bool AppendText(char (&buffer)[N], size_t at, const char* text)
+{
+    return PlaceText(buffer, N, at, text);
+}
+
+// Copies as much of text as fits from position `at`; gives the new length.
+size_t CopyTextCut(char* buffer, size_t bufferSize, size_t at, const char* text);
+
+template <size_t N>
+size_t CopyText(char (&buffer)[N], size_t at, const char* text)
+{
+    return CopyTextCut(buffer, N, at, text);
+}

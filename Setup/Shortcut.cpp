@@ -1,0 +1,62 @@
+#include "Shortcut.h"
+
+#include <cstring>
+
+#include "shell/ShellServices.h"
+
+namespace
+{
+// The target's folder without its trailing backslash ("C:" for a drive's root); the
+// whole target when no backslash stands after its first two characters.
+void WorkingDirectoryOf(LPCSTR target, char (&directory)[MAX_PATH])
+{
+    const size_t length = strlen(target);
+    memcpy(directory, target, length + 1);
+    for (size_t i = length; i >= 1; --i)
+    {
+        if (directory[i] == '\\')
+        {
+            if (i >= 2)
+                directory[i] = '\0';
+            return;
+        }
+    }
+}
+}
+
+HRESULT CreateShortcut(LPCSTR target, LPCSTR linkPath, LPCSTR description)
+{
+    if (strlen(target) >= MAX_PATH || strlen(linkPath) >= MAX_PATH)
+        return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+
+    CreateDirectoryChain(linkPath);
+
+    char workingDirectory[MAX_PATH];
+    WorkingDirectoryOf(target, workingDirectory);
+
+    IShellLinkA* link = nullptr;
+    HRESULT result = CreateShellLink(&link);
+    if (FAILED(result))
+        return result;
+
+    IPersistFile* file = nullptr;
+    result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+    if (FAILED(result))
+    {
+        link->Release();
+        return result;
+    }
+
+    link->SetPath(target);
+    link->SetWorkingDirectory(workingDirectory);
+    link->SetDescription(description);
+
+    WCHAR widePath[MAX_PATH];
+    widePath[0] = L'\0';
+    ::MultiByteToWideChar(CP_ACP, 0, linkPath, -1, widePath, MAX_PATH);
+    result = file->Save(widePath, TRUE);
+
+    file->Release();
+    link->Release();
+    return result;
+}

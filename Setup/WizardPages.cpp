@@ -1,0 +1,173 @@
+// The wizard's page flow: start state, the two pages, the rules that enable Next,
+// and the handover to the installation.
+#include <cstdlib>
+#include <cstring>
+
+#include "Package.h"
+#include "PathText.h"
+#include "ProductNames.h"
+#include "SetupDlg.h"
+#include "resource.h"
+#include "shell/ShellServices.h"
+
+namespace
+{
+const int kLicensePage = 0;
+const int kDestinationPage = 1;
+
+// The license's first line is the display name, a blank and "V": the version starts here.
+const DWORD kVersionIndex = 21;
+const size_t kVersionLabelSize = 100;
+
+// "Version " and the version from the license's first line, cut to fit the label.
+void BuildVersionLabel(const PackageResource& license, char (&label)[kVersionLabelSize])
+{
+    size_t length = CopyText(label, 0, "Version ");
+    for (DWORD i = kVersionIndex; i < license.size && length + 1 < kVersionLabelSize; ++i)
+    {
+        const char c = static_cast<char>(license.bytes[i]);
+        if (c == '\n' || c == '\r' || c == '\0')
+            break;
+        label[length++] = c;
+    }
+    label[length] = '\0';
+}
+}
+
+// Called when the dialog window exists, before it is first shown.
+BOOL CSetupDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    ::SetClassLongPtrA(m_hWnd, GCLP_HICON,
+                       reinterpret_cast<LONG_PTR>(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_SETUP))));
+
+    m_page = kLicensePage;
+    m_buttons[0].EnableWindow(FALSE);
+    m_buttons[1].EnableWindow(FALSE);
+    m_checks[0].SetCheck(BST_CHECKED);
+    m_checks[1].SetCheck(BST_CHECKED);
+    m_checks[2].SetCheck(BST_CHECKED);
+    ShowPage(kDestinationPage, SW_HIDE);
+
+    const PackageResource license = LoadPackageResource(IDR_LICENSE_TEXT, "TEXT");
+    char* licenseCopy = static_cast<char*>(malloc(static_cast<size_t>(license.size) + 1));
+    if (licenseCopy != nullptr)
+    {
+        if (license.size > 0)
+            memcpy(licenseCopy, license.bytes, license.size);
+        licenseCopy[license.size] = '\0';
+        m_edits[0].SetWindowText(licenseCopy);
+    }
+
+    char versionLabel[kVersionLabelSize];
+    BuildVersionLabel(license, versionLabel);
+    m_version.SetWindowText(versionLabel);
+
+    // A Program Files path with no room for the product folder proposes nothing.
+    char destination[MAX_PATH] = "";
+    if (GetShellFolderPath(CSIDL_PROGRAM_FILES, SHGFP_TYPE_CURRENT, destination) == S_OK &&
+        AppendText(destination, strlen(destination), "\\" PRODUCT_SHORT_NAME))
+        m_edits[1].SetWindowText(destination);
+
+    free(licenseCopy);
+    return TRUE;
+}
+
+void CSetupDlg::ShowPage(int page, int show)
+{
+    if (page == kLicensePage)
+    {
+        m_edits[0].ShowWindow(show);
+        m_radios[0].ShowWindow(show);
+        m_radios[1].ShowWindow(show);
+        m_version.ShowWindow(show);
+        if (show == SW_SHOW)
+        {
+            OnAgreeChoice(IDC_AGREE);
+            m_heading.SetWindowText("Please read the license agreement below.");
+            m_buttons[0].EnableWindow(FALSE);
+            m_buttons[1].SetWindowText("&Next >");
+            m_edits[0].SetFocus();
+        }
+    }
+    else if (page == kDestinationPage)
+    {
+        m_edits[1].ShowWindow(show);
+        m_buttons[3].ShowWindow(show);
+        m_checks[0].ShowWindow(show);
+        m_checks[1].ShowWindow(show);
+        m_checks[2].ShowWindow(show);
+        m_note.ShowWindow(show);
+        if (show == SW_SHOW)
+        {
+            OnDestinationChange();
+            m_heading.SetWindowText("Please specify where you would like to install " PRODUCT_DISPLAY_NAME ".");
+            m_buttons[0].EnableWindow(TRUE);
+            m_edits[1].SetFocus();
+            m_edits[1].SetSel(0, m_edits[1].GetWindowTextLength());
+            m_buttons[1].SetWindowText("I&nstall");
+        }
+    }
+}
+
+// Either radio button: Next is enabled exactly while "I agree" is checked.
+void CSetupDlg::OnAgreeChoice(UINT)
+{
+    m_buttons[1].EnableWindow(m_radios[0].GetCheck() == BST_CHECKED);
+}
+
+// Install is enabled exactly while the destination is not empty; changes made while
+// the license page shows (the default set at start) leave Next alone.
+void CSetupDlg::OnDestinationChange()
+{
+    if (m_page == kDestinationPage)
+        m_buttons[1].EnableWindow(m_edits[1].GetWindowTextLength() > 0);
+}
+
+// Keeps the license text from showing highlighted whenever it gets the focus.
+void CSetupDlg::OnLicenseSetFocus()
+{
+    int start = 0;
+    int end = 0;
+    m_edits[0].GetSel(start, end);
+    m_edits[0].SetSel(start, start);
+}
+
+void CSetupDlg::OnNext()
+{
+    if (m_page == kLicensePage)
+    {
+        ShowPage(kLicensePage, SW_HIDE);
+        m_page = kDestinationPage;
+        ShowPage(kDestinationPage, SW_SHOW);
+    }
+    else if (m_page == kDestinationPage)
+    {
+        // Nothing that Install reads may change while it runs.
+        m_edits[1].EnableWindow(FALSE);
+        m_buttons[0].EnableWindow(FALSE);
+        m_buttons[1].EnableWindow(FALSE);
+        m_buttons[3].EnableWindow(FALSE);
+        m_checks[0].EnableWindow(FALSE);
+        m_checks[1].EnableWindow(FALSE);
+        m_checks[2].EnableWindow(FALSE);
+        Install();
+    }
+}
+
+void CSetupDlg::OnBack()
+{
+    if (m_page > kLicensePage)
+    {
+        ShowPage(m_page, SW_HIDE);
+        --m_page;
+        ShowPage(m_page, SW_SHOW);
+    }
+}
+
+void CSetupDlg::OnCancelSetup()
+{
+    if (MessageBox("Are you sure you wish to cancel " SETUP_CAPTION "?", SETUP_CAPTION, MB_YESNO) == IDYES)
+        EndDialog(IDCANCEL);
+}

@@ -1,0 +1,44 @@
+#include "ShellServices.h"
+
+#include <shellapi.h>
+
+HRESULT InitializeCom()
+{
+    return ::CoInitialize(nullptr);
+}
+
+HRESULT GetShellFolderPath(int csidl, DWORD flags, LPSTR path)
+{
+    return ::SHGetFolderPathA(nullptr, csidl, nullptr, flags, path);
+}
+
+PIDLIST_ABSOLUTE BrowseForFolder(LPBROWSEINFOA picker)
+{
+    return ::SHBrowseForFolderA(picker);
+}
+
+BOOL GetPathFromItemList(PCIDLIST_ABSOLUTE list, LPSTR path)
+{
+    return ::SHGetPathFromIDListA(list, path);
+}
+
+HRESULT GetShellAllocator(IMalloc** allocator)
+{
+    return ::SHGetMalloc(allocator);
+}
+
+void OpenWithShell(LPCSTR file, LPCSTR directory)
+{
+    ::ShellExecuteA(nullptr, "open", file, nullptr, directory, SW_SHOW);
+}
+
+HRESULT CreateShellLink(IShellLinkA** link)
+{
+    return ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                              reinterpret_cast<void**>(link));
+}
+
+void CreateFolder(LPCSTR path)
+{
+    ::CreateDirectoryA(path, nullptr);
+}

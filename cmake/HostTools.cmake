@@ -1,0 +1,15 @@
+# The build tools run on the build machine: a native project of their own, built
+# in the same run. Its tests join this project's.
+include(ExternalProject)
+
+set(HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host)
+set(SZDD_TOOL ${HOST_TOOLS_DIR}/szdd)
+
+ExternalProject_Add(buildtools
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}/buildtools
+  BINARY_DIR ${HOST_TOOLS_DIR}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${SZDD_TOOL}
+  USES_TERMINAL_BUILD ON)

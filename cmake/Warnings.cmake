@@ -1,0 +1,7 @@
+# Our own code: warnings as errors, no exceptions or RTTI (the installer stays small),
+# ANSI Win32. Third-party code (GoogleTest) does not take these.
+add_library(project_options INTERFACE)
+target_compile_options(project_options INTERFACE
+  -Wall -Wextra -Werror
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
+target_compile_definitions(project_options INTERFACE _WIN32_WINNT=0x0601 WINVER=0x0601)

@@ -1,0 +1,43 @@
+// CDialog: a modal dialog built from a template resource, its controls bound once
+// through DoDataExchange, its commands and notifications dispatched by message map.
+#pragma once
+
+#include "Wnd.h"
+
+class CDataExchange
+{
+public:
+    explicit CDataExchange(CWnd* dialog) : m_pDlgWnd(dialog) {}
+
+    CWnd* m_pDlgWnd;
+};
+
+// Binds a wrapper to the dialog's control of that id; a wrapper is bound only once.
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& control);
+
+class CDialog : public CWnd
+{
+public:
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+    ~CDialog() override;
+
+    // Runs the dialog until EndDialog; gives EndDialog's result, or -1 when the
+    // dialog could not be created.
+    virtual INT_PTR DoModal();
+    virtual BOOL OnInitDialog();
+    void EndDialog(int result);
+
+protected:
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    void CentreIfUnplaced();
+
+    UINT m_nIDTemplate;
+    CWnd* m_pParentWnd;
+};
