@@ -82,6 +82,8 @@ run_in_bed() {
   if [ -z "${DISPLAY:-}" ]; then
     DISPLAY=$(free_display)
     export DISPLAY
+    # Tells the command that nobody watches this display.
+    export WINEBED_VIRTUAL_DISPLAY=1
     Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
     xvfb_pid=$!
     local tries=0

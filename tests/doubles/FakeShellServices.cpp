@@ -1,0 +1,174 @@
+// A stand-in for the installer's shell bindings, for cases the real shell cannot
+// produce on demand. Every behaviour is opt-in through an environment variable and
+// otherwise passes through to the real call, so one build serves every case:
+//   FAKE_SHELL_LOG=path             append one line per call to this file
+//   FAKE_SHELL_FOLDER_<csidl hex>=  FAIL | EMPTY | a path      (e.g. FAKE_SHELL_FOLDER_26)
+//   FAKE_SHELL_BROWSE=              NOPATH | EMPTYPATH | CANCEL | a path
+//   FAKE_SHELL_ALLOCATOR=           FAIL | NULL
+//   FAKE_SHELL_LINK=                FAIL_CREATE | FAIL_QUERY | FAIL_SAVE | RECORD
+//   FAKE_SHELL_EXECUTE=RECORD       log only, start nothing
+//   FAKE_SHELL_CREATE_FOLDER=RECORD log only, create nothing
+#include "shell/ShellServices.h"
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "FakeShellLink.h"
+#include "FakeShellLog.h"
+
+namespace
+{
+std::string Setting(const char* name)
+{
+    char value[1024];
+    DWORD length = ::GetEnvironmentVariableA(name, value, sizeof value);
+    return length > 0 && length < sizeof value ? std::string(value, length) : std::string();
+}
+
+void CopyPath(const std::string& text, LPSTR path)
+{
+    snprintf(path, MAX_PATH, "%s", text.c_str());
+}
+
+// The list a faked picker "returns": valid for the shell allocator, names no folder.
+PIDLIST_ABSOLUTE NewDummyItemList()
+{
+    auto* list = static_cast<PIDLIST_ABSOLUTE>(::CoTaskMemAlloc(sizeof(USHORT)));
+    if (list != nullptr)
+        list->mkid.cb = 0;
+    return list;
+}
+
+bool fakedBrowse = false;
+std::string fakedBrowsePath;
+
+// Logs each Free and Release, so a test sees that the item list is freed.
+class RecordingAllocator final : public IMalloc
+{
+public:
+    explicit RecordingAllocator(IMalloc* real) : m_real(real) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override { return m_real->QueryInterface(iid, out); }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_count; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        FakeShellLog("Allocator.Release");
+        if (--m_count == 0)
+        {
+            m_real->Release();
+            delete this;
+            return 0;
+        }
+        return m_count;
+    }
+    void* STDMETHODCALLTYPE Alloc(SIZE_T size) override { return m_real->Alloc(size); }
+    void* STDMETHODCALLTYPE Realloc(void* block, SIZE_T size) override { return m_real->Realloc(block, size); }
+    void STDMETHODCALLTYPE Free(void* block) override
+    {
+        FakeShellLog("Allocator.Free");
+        m_real->Free(block);
+    }
+    SIZE_T STDMETHODCALLTYPE GetSize(void* block) override { return m_real->GetSize(block); }
+    int STDMETHODCALLTYPE DidAlloc(void* block) override { return m_real->DidAlloc(block); }
+    void STDMETHODCALLTYPE HeapMinimize() override { m_real->HeapMinimize(); }
+
+private:
+    IMalloc* m_real;
+    ULONG m_count = 1;
+};
+}
+
+HRESULT InitializeCom()
+{
+    FakeShellLog("InitializeCom");
+    return ::CoInitialize(nullptr);
+}
+
+HRESULT GetShellFolderPath(int csidl, DWORD flags, LPSTR path)
+{
+    char name[64];
+    snprintf(name, sizeof name, "FAKE_SHELL_FOLDER_%x", csidl);
+    const std::string setting = Setting(name);
+    char line[128];
+    snprintf(line, sizeof line, "GetShellFolderPath|%x|%lu", csidl, static_cast<unsigned long>(flags));
+    FakeShellLog(line);
+    if (setting.empty())
+        return ::SHGetFolderPathA(nullptr, csidl, nullptr, flags, path);
+    if (setting == "FAIL")
+        return E_FAIL;
+    CopyPath(setting == "EMPTY" ? std::string() : setting, path);
+    return S_OK;
+}
+
+PIDLIST_ABSOLUTE BrowseForFolder(LPBROWSEINFOA picker)
+{
+    const char* preselection = reinterpret_cast<const char*>(picker->lParam);
+    FakeShellLog((std::string("BrowseForFolder|") + (preselection ? preselection : "")).c_str());
+    const std::string setting = Setting("FAKE_SHELL_BROWSE");
+    fakedBrowse = !setting.empty();
+    if (!fakedBrowse)
+        return ::SHBrowseForFolderA(picker);
+    if (setting == "CANCEL")
+        return nullptr;
+    fakedBrowsePath = setting == "NOPATH" || setting == "EMPTYPATH" ? std::string() : setting;
+    return NewDummyItemList();
+}
+
+BOOL GetPathFromItemList(PCIDLIST_ABSOLUTE list, LPSTR path)
+{
+    FakeShellLog("GetPathFromItemList");
+    if (!fakedBrowse)
+        return ::SHGetPathFromIDListA(list, path);
+    if (Setting("FAKE_SHELL_BROWSE") == "NOPATH")
+        return FALSE;
+    CopyPath(fakedBrowsePath, path);
+    return TRUE;
+}
+
+HRESULT GetShellAllocator(IMalloc** allocator)
+{
+    FakeShellLog("GetShellAllocator");
+    const std::string setting = Setting("FAKE_SHELL_ALLOCATOR");
+    if (setting == "FAIL")
+        return E_FAIL;
+    if (setting == "NULL")
+    {
+        *allocator = nullptr;
+        return S_OK;
+    }
+    IMalloc* real = nullptr;
+    HRESULT result = ::SHGetMalloc(&real);
+    if (FAILED(result))
+        return result;
+    *allocator = new RecordingAllocator(real);
+    return S_OK;
+}
+
+void OpenWithShell(LPCSTR file, LPCSTR directory)
+{
+    FakeShellLog((std::string("OpenWithShell|") + file + "|" + (directory ? directory : "")).c_str());
+    if (Setting("FAKE_SHELL_EXECUTE") != "RECORD")
+        ::ShellExecuteA(nullptr, "open", file, nullptr, directory, SW_SHOW);
+}
+
+HRESULT CreateShellLink(IShellLinkA** link)
+{
+    FakeShellLog("CreateShellLink");
+    const std::string setting = Setting("FAKE_SHELL_LINK");
+    if (setting.empty())
+        return ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                  reinterpret_cast<void**>(link));
+    if (setting == "FAIL_CREATE")
+        return REGDB_E_CLASSNOTREG;
+    *link = NewFakeShellLink(setting == "FAIL_QUERY", setting == "FAIL_SAVE");
+    return S_OK;
+}
+
+void CreateFolder(LPCSTR path)
+{
+    FakeShellLog((std::string("CreateFolder|") + path).c_str());
+    if (Setting("FAKE_SHELL_CREATE_FOLDER") != "RECORD")
+        ::CreateDirectoryA(path, nullptr);
+}
