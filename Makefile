@@ -14,7 +14,7 @@ bootstrap:
 	@buildtools/bootstrap.sh
 
 test: build
-	rm -rf $(BUILD)/screenshots
+	rm -rf $(BUILD)/screenshots && mkdir -p $(BUILD)/screenshots
 	$(BED) ctest --test-dir $(BUILD) --output-on-failure
 	@tests/bed/convert-screenshots.sh $(BUILD)/screenshots
 
