@@ -50,9 +50,14 @@ BOOL CSetupDlg::OnInitDialog()
     m_checks[2].SetCheck(BST_CHECKED);
     ShowPage(kDestinationPage, SW_HIDE);
 
-    const PackageResource license = LoadPackageResource(IDR_LICENSE_TEXT, "TEXT");
+    PackageResource license = LoadPackageResource(IDR_LICENSE_TEXT, "TEXT");
     char* licenseCopy = static_cast<char*>(malloc(static_cast<size_t>(license.size) + 1));
-    if (licenseCopy != nullptr)
+    if (licenseCopy == nullptr)
+    {
+        // Without its copy the license shows empty, and so does the version.
+        license = PackageResource{ nullptr, 0 };
+    }
+    else
     {
         if (license.size > 0)
             memcpy(licenseCopy, license.bytes, license.size);
