@@ -1,0 +1,47 @@
+// Acting on another program's windows as a person would with the mouse and the keyboard.
+// Every action returns once the target thread has handled it (see Window::WaitForIdle), and
+// false when it could not be done.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/Window.h"
+
+namespace ui {
+
+// A person can click a control only while it and its top-level window are shown and enabled
+// (Wine delivers BM_CLICK to a disabled button, so this is checked here).
+bool CanBeClicked(const Window& control);
+
+// Clicks a button and returns when its handler has returned. Use PostClick when the click opens
+// a modal window, which would keep the handler from returning.
+bool Click(const Window& control);
+bool PostClick(const Window& control);
+
+// Replaces an editable edit's text (the edit reports EN_UPDATE and EN_CHANGE as for typing).
+bool SetText(const Window& edit, const std::string& text);
+
+// Types characters into the focused control of `window`'s thread.
+bool Type(const Window& window, const std::string& text);
+
+// Presses and releases a key in the focused control of `window`'s thread (the window itself when
+// nothing has the focus): VK_TAB, VK_RETURN, VK_ESCAPE, VK_BACK, ...
+bool PressKey(const Window& window, UINT virtualKey);
+
+// Shift+Tab. A posted key cannot carry Shift (the dialog reads it with GetKeyState), so this
+// brings `window` to the foreground and uses real input; it returns true once the focus has
+// moved, false when it did not move.
+bool PressShiftTab(const Window& window);
+
+// Alt+F4 in the focused control of `window`'s thread.
+bool PressAltF4(const Window& window);
+
+// Alt+letter, which a dialog takes as the mnemonic of the control whose text has "&letter".
+bool PressMnemonic(const Window& window, char letter);
+
+// The title bar's close box, and equally the system menu's Close: both come as SC_CLOSE.
+bool CloseBox(const Window& topLevel);
+
+}  // namespace ui

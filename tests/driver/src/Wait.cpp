@@ -1,0 +1,14 @@
+#include "ui/Wait.h"
+
+namespace ui {
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount64() >= deadline) return condition();
+    Sleep(kPollIntervalMs);
+  }
+}
+
+}  // namespace ui
