@@ -1,0 +1,50 @@
+#include "FakeShellSession.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "FileBytes.h"
+
+FakeShellSession::FakeShellSession()
+{
+    char temp[MAX_PATH];
+    ::GetTempPathA(sizeof temp, temp);
+    char name[64];
+    snprintf(name, sizeof name, "fake-shell-%lu.log", ::GetCurrentProcessId());
+    m_logPath = std::string(temp) + name;
+    ::DeleteFileA(m_logPath.c_str());
+    Set("FAKE_SHELL_LOG", m_logPath.c_str());
+}
+
+FakeShellSession::~FakeShellSession()
+{
+    for (const std::string& name : m_names)
+        ::SetEnvironmentVariableA(name.c_str(), nullptr);
+    ::DeleteFileA(m_logPath.c_str());
+}
+
+void FakeShellSession::Set(const char* name, const char* value)
+{
+    ::SetEnvironmentVariableA(name, value);
+    m_names.push_back(name);
+}
+
+std::vector<std::string> FakeShellSession::Calls() const
+{
+    return Calls("");
+}
+
+std::vector<std::string> FakeShellSession::Calls(const std::string& prefix) const
+{
+    std::vector<std::string> lines;
+    const std::string log = ReadFileBytes(m_logPath);
+    size_t start = 0;
+    for (size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1)
+    {
+        const std::string line = log.substr(start, end - start);
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}

@@ -1,0 +1,25 @@
+// Settings of the stand-in shell for one test, and the calls it logged.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class FakeShellSession
+{
+public:
+    FakeShellSession();
+    ~FakeShellSession();
+    FakeShellSession(const FakeShellSession&) = delete;
+    FakeShellSession& operator=(const FakeShellSession&) = delete;
+
+    // Sets one of the stand-in's variables until the session ends.
+    void Set(const char* name, const char* value);
+    // The calls logged so far, one line each.
+    std::vector<std::string> Calls() const;
+    // Only the calls whose line starts with prefix.
+    std::vector<std::string> Calls(const std::string& prefix) const;
+
+private:
+    std::string m_logPath;
+    std::vector<std::string> m_names;
+};

@@ -1,0 +1,97 @@
+// What the shortcut writer asks of the shell link object, and what it releases, when
+// the object cannot be made, gives no file interface, fails to save, or saves.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "FakeShellSession.h"
+#include "Shortcut.h"
+
+namespace
+{
+const char kTarget[] = "C:\\Program Files\\Orrinvale\\Readme.txt";
+const char kLink[] = "C:\\Programs\\OrrinvaleRostermind\\Readme.lnk";
+
+const std::vector<std::string> kFolders = {
+    "CreateFolder|C:",
+    "CreateFolder|C:\\Programs",
+    "CreateFolder|C:\\Programs\\OrrinvaleRostermind",
+};
+const std::vector<std::string> kFilled = {
+    "CreateShellLink",
+    "Link.Created",
+    "Link.QueryInterface|ok",
+    "Link.SetPath|C:\\Program Files\\Orrinvale\\Readme.txt",
+    "Link.SetWorkingDirectory|C:\\Program Files\\Orrinvale",
+    "Link.SetDescription|Readme",
+    "PersistFile.Save|C:\\Programs\\OrrinvaleRostermind\\Readme.lnk|TRUE",
+    "Link.Release|1",
+    "Link.Release|0",
+    "Link.Destroyed",
+};
+
+std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+struct LinkCase
+{
+    const char* label;
+    const char* linkSetting;
+    HRESULT result;
+    std::vector<std::string> calls;
+};
+
+// Names the case in test listings.
+void PrintTo(const LinkCase& testCase, std::ostream* out)
+{
+    *out << testCase.label;
+}
+
+
+class InstallerShortcutCalls : public ::testing::TestWithParam<LinkCase>
+{
+};
+
+TEST_P(InstallerShortcutCalls, MakesTheFoldersThenFillsSavesAndReleasesTheLink)
+{
+    FakeShellSession shell;
+    shell.Set("FAKE_SHELL_CREATE_FOLDER", "RECORD");
+    shell.Set("FAKE_SHELL_LINK", GetParam().linkSetting);
+
+    EXPECT_EQ(GetParam().result, CreateShortcut(kTarget, kLink, "Readme"));
+
+    EXPECT_EQ(GetParam().calls, shell.Calls());
+}
+
+const LinkCase kLinkCases[] = {
+    { "Saved", "RECORD", S_OK, Joined(kFolders, kFilled) },
+    { "SaveFails", "FAIL_SAVE", STG_E_ACCESSDENIED, Joined(kFolders, kFilled) },
+    { "NoLinkObject", "FAIL_CREATE", REGDB_E_CLASSNOTREG, Joined(kFolders, { "CreateShellLink" }) },
+    { "NoFileInterface", "FAIL_QUERY", E_NOINTERFACE,
+      Joined(kFolders, { "CreateShellLink", "Link.Created", "Link.QueryInterface|fail", "Link.Release|0",
+                         "Link.Destroyed" }) },
+};
+
+INSTANTIATE_TEST_SUITE_P(LinkObject, InstallerShortcutCalls, ::testing::ValuesIn(kLinkCases),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) { return info.param.label; });
+
+TEST(InstallerShortcutCallsLong, APathOfMaxPathCharactersAsksNothingOfTheShell)
+{
+    FakeShellSession shell;
+    shell.Set("FAKE_SHELL_CREATE_FOLDER", "RECORD");
+    shell.Set("FAKE_SHELL_LINK", "RECORD");
+    const std::string longLink = "C:\\Programs\\" + std::string(MAX_PATH - 16, 'n') + ".lnk";
+    ASSERT_EQ(static_cast<size_t>(MAX_PATH), longLink.size());
+
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE), CreateShortcut(kTarget, longLink.c_str(), "Readme"));
+
+    EXPECT_TRUE(shell.Calls().empty());
+}
+}

@@ -1,0 +1,159 @@
+// Payloads that cannot be placed or expanded: the faults the platform itself gives,
+// and handmade payloads whose header disagrees with the body.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <ostream>
+#include <string>
+
+#include "FileBytes.h"
+#include "Payload.h"
+#include "ScratchFolder.h"
+#include "TestPayloads.h"
+
+namespace
+{
+// The names in a folder.
+std::set<std::string> Entries(const std::string& folder)
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = ::FindFirstFileA((folder + "*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+    {
+        if (strcmp(entry.cFileName, ".") != 0 && strcmp(entry.cFileName, "..") != 0)
+            names.insert(entry.cFileName);
+    } while (::FindNextFileA(search, &entry));
+    ::FindClose(search);
+    return names;
+}
+
+class InstallerPayloadFault : public ::testing::Test
+{
+protected:
+    BOOL Extract(const std::string& folder, WORD id, const char* compressedName, char lastLetter)
+    {
+        snprintf(m_workingPath, sizeof m_workingPath, "%s", folder.c_str());
+        return ExtractPayload(m_workingPath, folder.size(), id, compressedName, lastLetter);
+    }
+    BOOL ExtractGuide()
+    {
+        return Extract(m_folder.Path(), kGuidePayload.resourceId, kGuidePayload.compressedName, kGuidePayload.lastLetter);
+    }
+
+    ScratchFolder m_folder;
+    char m_workingPath[MAX_PATH] = {};
+};
+
+TEST_F(InstallerPayloadFault, ADirectoryInPlaceOfTheCompressedFileStopsBeforeExpanding)
+{
+    ASSERT_TRUE(::CreateDirectoryA((m_folder / "Guide.pd_").c_str(), nullptr));
+
+    EXPECT_FALSE(ExtractGuide());
+    EXPECT_EQ(m_folder / "Guide.pd_", m_workingPath);
+    EXPECT_EQ(std::set<std::string>{ "Guide.pd_" }, Entries(m_folder.Path()));
+}
+
+TEST_F(InstallerPayloadFault, AMissingFolderTakesNoFile)
+{
+    const std::string missing = m_folder / "Missing\\";
+
+    EXPECT_FALSE(Extract(missing, kGuidePayload.resourceId, kGuidePayload.compressedName, kGuidePayload.lastLetter));
+    EXPECT_EQ(missing + "Guide.pd_", m_workingPath);
+    EXPECT_TRUE(Entries(m_folder.Path()).empty());
+}
+
+// The platform's own open-for-create would fall back to the compressed name and write
+// the expansion into the file it is reading.
+TEST_F(InstallerPayloadFault, ADirectoryInPlaceOfTheExpandedFileFailsAndTheCompressedCopyGoes)
+{
+    ASSERT_TRUE(::CreateDirectoryA((m_folder / "Guide.pdf").c_str(), nullptr));
+
+    EXPECT_FALSE(ExtractGuide());
+    EXPECT_EQ(m_folder / "Guide.pd_", m_workingPath);
+    EXPECT_EQ(std::set<std::string>{ "Guide.pdf" }, Entries(m_folder.Path()));
+    EXPECT_TRUE(DirectoryExists(m_folder / "Guide.pdf"));
+}
+
+TEST_F(InstallerPayloadFault, AnExpandedFileHeldOpenByAnotherFailsAndTheCompressedCopyGoes)
+{
+    HANDLE held = ::CreateFileA((m_folder / "Guide.pdf").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+
+    EXPECT_FALSE(ExtractGuide());
+    ::CloseHandle(held);
+    EXPECT_EQ(m_folder / "Guide.pd_", m_workingPath);
+    EXPECT_FALSE(FileExists(m_folder / "Guide.pd_"));
+    EXPECT_TRUE(ReadFileBytes(m_folder / "Guide.pdf").empty()) << "the held file is left as it was";
+}
+
+TEST_F(InstallerPayloadFault, AFolderTooLongForTheNameTakesNoFileAndStaysInItsBuffer)
+{
+    struct
+    {
+        char path[MAX_PATH];
+        char after[16];
+    } buffer;
+    memset(&buffer, '#', sizeof buffer);
+    const std::string folder = "C:\\" + std::string(MAX_PATH - 12, 'd') + "\\";  // the name would need 13 more
+
+    snprintf(buffer.path, sizeof buffer.path, "%s", folder.c_str());
+    EXPECT_FALSE(ExtractPayload(buffer.path, folder.size(), kGuidePayload.resourceId, kGuidePayload.compressedName,
+                                kGuidePayload.lastLetter));
+    EXPECT_EQ(folder, buffer.path);
+    EXPECT_EQ(std::string(sizeof buffer.after, '#'), std::string(buffer.after, sizeof buffer.after));
+}
+
+struct HeaderCase
+{
+    const char* label;
+    WORD id;
+    bool expanded;
+};
+
+// Names the case in test listings.
+void PrintTo(const HeaderCase& testCase, std::ostream* out)
+{
+    *out << testCase.label;
+}
+
+
+class InstallerPayloadHeader : public InstallerPayloadFault, public ::testing::WithParamInterface<HeaderCase>
+{
+};
+
+// A body of nine bytes under headers that record nine, twelve and five.
+TEST_P(InstallerPayloadHeader, SucceedsOnlyWhenTheBodyExpandsToTheRecordedLength)
+{
+    const BOOL result = Extract(m_folder.Path(), GetParam().id, "Sample.tx_", 't');
+
+    EXPECT_EQ(GetParam().expanded, result != FALSE);
+    if (GetParam().expanded)
+    {
+        EXPECT_EQ(m_folder / "Sample.txt", m_workingPath);
+        EXPECT_EQ(SAMPLE_CONTENT, ReadFileBytes(m_folder / "Sample.txt"));
+        EXPECT_TRUE(FileExists(m_folder / "Sample.tx_"));
+    }
+    else
+    {
+        EXPECT_EQ(m_folder / "Sample.tx_", m_workingPath);
+        EXPECT_FALSE(FileExists(m_folder / "Sample.tx_"));
+    }
+}
+
+const HeaderCase kHeaderCases[] = {
+    { "LengthAgrees", IDR_SAMPLE_PAYLOAD, true },
+    { "LengthBeyondTheBody", IDR_SAMPLE_LENGTH_TOO_LONG, false },
+    { "LengthShortOfTheBody", IDR_SAMPLE_LENGTH_TOO_SHORT, false },
+};
+
+INSTANTIATE_TEST_SUITE_P(Handmade, InstallerPayloadHeader, ::testing::ValuesIn(kHeaderCases),
+                         [](const ::testing::TestParamInfo<HeaderCase>& info) { return info.param.label; });
+}

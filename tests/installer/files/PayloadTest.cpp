@@ -1,0 +1,100 @@
+// The package's two payloads placed in a folder, expanded and their compressed copies
+// removed, on real files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "FileBytes.h"
+#include "Package.h"
+#include "PackageInputs.h"
+#include "Payload.h"
+#include "ScratchFolder.h"
+
+namespace
+{
+struct PayloadCase
+{
+    const char* label;
+    const Payload* payload;
+    const char* expandedName;
+    const char* input;  // the file the package was built from
+};
+
+// Names the case in test listings.
+void PrintTo(const PayloadCase& testCase, std::ostream* out)
+{
+    *out << testCase.label;
+}
+
+
+const PayloadCase kPayloadCases[] = {
+    { "Program", &kProgramPayload, "Orrinvale.exe", PROGRAM_INPUT },
+    { "Guide", &kGuidePayload, "Guide.pdf", GUIDE_INPUT },
+};
+
+class InstallerPayload : public ::testing::TestWithParam<PayloadCase>
+{
+protected:
+    // The working path as the run holds it: the folder, then whatever name came before.
+    void StartWorkingPath(const char* leftover)
+    {
+        snprintf(m_workingPath, sizeof m_workingPath, "%s%s", m_folder.Path().c_str(), leftover);
+    }
+
+    BOOL Extract()
+    {
+        const Payload& payload = *GetParam().payload;
+        return ExtractPayload(m_workingPath, m_folder.Path().size(), payload.resourceId, payload.compressedName,
+                              payload.lastLetter);
+    }
+
+    std::string CompressedPath() const { return m_folder / GetParam().payload->compressedName; }
+    std::string ExpandedPath() const { return m_folder / GetParam().expandedName; }
+
+    ScratchFolder m_folder;
+    char m_workingPath[MAX_PATH] = {};
+};
+
+TEST_P(InstallerPayload, ExpandsToTheInputThenTheCompressedCopyIsRemoved)
+{
+    StartWorkingPath("A-longer-name-left-by-an-earlier-step.txt");
+
+    ASSERT_TRUE(Extract());
+    EXPECT_EQ(ExpandedPath(), m_workingPath);
+    EXPECT_TRUE(SameFileContent(GetParam().input, ExpandedPath()));
+    const PackageResource resource = LoadPackageResource(GetParam().payload->resourceId, "ORRINVALE");
+    ASSERT_NE(nullptr, resource.bytes);
+    EXPECT_TRUE(SameBytes(std::string(reinterpret_cast<const char*>(resource.bytes), resource.size),
+                          ReadFileBytes(CompressedPath())))
+        << "the compressed copy lies beside it until the shortcuts are made";
+
+    RemoveCompressedCopy(m_workingPath);
+    EXPECT_EQ(CompressedPath(), m_workingPath);
+    EXPECT_FALSE(FileExists(CompressedPath()));
+    EXPECT_TRUE(SameFileContent(GetParam().input, ExpandedPath()));
+}
+
+TEST_P(InstallerPayload, OverwritesLongerFilesOfTheSameNames)
+{
+    const std::string input = ReadFileBytes(GetParam().input);
+    const std::string junk(input.size() + 4096, 'x');
+    for (const std::string& path : { CompressedPath(), ExpandedPath() })
+    {
+        FILE* file = fopen(path.c_str(), "wb");
+        ASSERT_NE(nullptr, file);
+        fwrite(junk.data(), junk.size(), 1, file);
+        fclose(file);
+    }
+    StartWorkingPath("");
+
+    ASSERT_TRUE(Extract());
+    EXPECT_TRUE(SameBytes(input, ReadFileBytes(ExpandedPath())));
+    RemoveCompressedCopy(m_workingPath);
+    EXPECT_FALSE(FileExists(CompressedPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Package, InstallerPayload, ::testing::ValuesIn(kPayloadCases),
+                         [](const ::testing::TestParamInfo<PayloadCase>& info) { return info.param.label; });
+}

@@ -1,0 +1,9 @@
+// Handmade payloads carried by the test program beside the package's own: the nine
+// bytes "Orrinvale" in SZDD form, with a true header length and two false ones.
+#pragma once
+
+#define IDR_SAMPLE_PAYLOAD 201
+#define IDR_SAMPLE_LENGTH_TOO_LONG 202
+#define IDR_SAMPLE_LENGTH_TOO_SHORT 203
+
+#define SAMPLE_CONTENT "Orrinvale"

@@ -1,0 +1,132 @@
+// Setup.exe as a PE file: the DLLs it imports, its security flags and its time stamp.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FileBytes.h"
+#include "SetupModule.h"
+
+namespace
+{
+class PortableExecutable
+{
+public:
+    explicit PortableExecutable(std::string bytes) : m_bytes(std::move(bytes)) {}
+
+    bool Valid() const
+    {
+        if (m_bytes.size() < sizeof(IMAGE_DOS_HEADER))
+            return false;
+        const auto* dos = At<IMAGE_DOS_HEADER>(0);
+        if (dos == nullptr || dos->e_magic != IMAGE_DOS_SIGNATURE)
+            return false;
+        const auto* nt = Headers();
+        return nt != nullptr && nt->Signature == IMAGE_NT_SIGNATURE &&
+               nt->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC;
+    }
+
+    const IMAGE_NT_HEADERS32* Headers() const
+    {
+        return At<IMAGE_NT_HEADERS32>(At<IMAGE_DOS_HEADER>(0)->e_lfanew);
+    }
+
+    // The names of the DLLs in the import directory, in its order.
+    std::vector<std::string> ImportedDlls() const
+    {
+        std::vector<std::string> names;
+        const IMAGE_DATA_DIRECTORY& directory = Headers()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        size_t offset = FileOffset(directory.VirtualAddress);
+        for (const IMAGE_IMPORT_DESCRIPTOR* entry; (entry = At<IMAGE_IMPORT_DESCRIPTOR>(offset)) != nullptr && entry->Name != 0;
+             offset += sizeof *entry)
+        {
+            const size_t name = FileOffset(entry->Name);
+            if (name >= m_bytes.size())
+                break;
+            names.emplace_back(m_bytes.c_str() + name, strnlen(m_bytes.c_str() + name, m_bytes.size() - name));
+        }
+        return names;
+    }
+
+private:
+    template <typename T>
+    const T* At(size_t offset) const
+    {
+        return offset <= m_bytes.size() && sizeof(T) <= m_bytes.size() - offset
+                   ? reinterpret_cast<const T*>(m_bytes.data() + offset)
+                   : nullptr;
+    }
+
+    // Where an address of the loaded image lies in the file; past the end when nowhere.
+    size_t FileOffset(DWORD rva) const
+    {
+        const IMAGE_NT_HEADERS32* nt = Headers();
+        const size_t sections = At<IMAGE_DOS_HEADER>(0)->e_lfanew + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
+                                nt->FileHeader.SizeOfOptionalHeader;
+        for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i)
+        {
+            const auto* section = At<IMAGE_SECTION_HEADER>(sections + i * sizeof(IMAGE_SECTION_HEADER));
+            if (section == nullptr)
+                break;
+            if (rva >= section->VirtualAddress && rva < section->VirtualAddress + section->SizeOfRawData)
+                return rva - section->VirtualAddress + section->PointerToRawData;
+        }
+        return m_bytes.size();
+    }
+
+    std::string m_bytes;
+};
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+class PackageImports : public ::testing::Test
+{
+protected:
+    PortableExecutable m_setup{ ReadFileBytes(SetupExePath()) };
+};
+
+// The system's own DLLs only: nothing of the compiler's runtime, nor lz32, which the
+// installer reaches through KERNEL32.
+TEST_F(PackageImports, AreOnlyDllsOfTheSystem)
+{
+    ASSERT_TRUE(m_setup.Valid());
+    const std::set<std::string> allowed = { "kernel32.dll", "user32.dll", "gdi32.dll",
+                                            "shell32.dll",  "ole32.dll",  "msvcrt.dll" };
+
+    const std::vector<std::string> dlls = m_setup.ImportedDlls();
+
+    std::set<std::string> imported;
+    for (const std::string& dll : dlls)
+    {
+        imported.insert(Lower(dll));
+        EXPECT_EQ(1u, allowed.count(Lower(dll))) << dll << " is not a DLL of the system";
+    }
+    EXPECT_EQ(1u, imported.count("kernel32.dll"));
+    EXPECT_EQ(1u, imported.count("user32.dll"));
+}
+
+TEST_F(PackageImports, ImageAsksForAddressRandomisationAndNoExecuteData)
+{
+    ASSERT_TRUE(m_setup.Valid());
+    const WORD flags = m_setup.Headers()->OptionalHeader.DllCharacteristics;
+
+    EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
+    EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NX_COMPAT);
+}
+
+TEST_F(PackageImports, CarriesNoTimeStamp)
+{
+    ASSERT_TRUE(m_setup.Valid());
+
+    EXPECT_EQ(0u, m_setup.Headers()->FileHeader.TimeDateStamp);
+}
+}

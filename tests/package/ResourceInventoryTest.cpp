@@ -1,0 +1,158 @@
+// The nine resources Setup.exe carries, and the form of each.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "FileBytes.h"
+#include "PackageInputs.h"
+#include "SetupModule.h"
+
+namespace
+{
+std::string NameText(LPCSTR name)
+{
+    return IS_INTRESOURCE(name) ? std::to_string(reinterpret_cast<ULONG_PTR>(name)) : std::string(name);
+}
+
+struct Walk
+{
+    std::set<std::string> entries;  // every resource as "type/id/language"
+    std::string type;
+    std::string name;
+};
+
+BOOL CALLBACK OnLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR context)
+{
+    Walk& walk = *reinterpret_cast<Walk*>(context);
+    walk.entries.insert(walk.type + "/" + walk.name + "/" + std::to_string(language));
+    return TRUE;
+}
+
+BOOL CALLBACK OnName(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR context)
+{
+    reinterpret_cast<Walk*>(context)->name = NameText(name);
+    return ::EnumResourceLanguagesA(module, type, name, OnLanguage, context);
+}
+
+BOOL CALLBACK OnType(HMODULE module, LPSTR type, LONG_PTR context)
+{
+    reinterpret_cast<Walk*>(context)->type = NameText(type);
+    return ::EnumResourceNamesA(module, type, OnName, context);
+}
+
+std::set<std::string> Inventory(HMODULE module)
+{
+    Walk walk;
+    ::EnumResourceTypesA(module, OnType, reinterpret_cast<LONG_PTR>(&walk));
+    return walk.entries;
+}
+
+template <typename T>
+T At(const std::string& bytes, size_t offset)
+{
+    T value;
+    memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+class PackageResources : public ::testing::Test
+{
+protected:
+    SetupModule m_setup;
+};
+
+TEST_F(PackageResources, AreExactlyNineAllInEnglishUnitedKingdom)
+{
+    const std::set<std::string> expected = {
+        "5/9/2057",        "14/9/2057",       "3/1/2057",        "2/103/2057",      "TEXT/104/2057",
+        "TEXT/109/2057",   "ORRINVALE/107/2057", "ORRINVALE/108/2057", "16/1/2057",
+    };
+    EXPECT_EQ(expected, Inventory(m_setup.Handle()));
+}
+
+TEST_F(PackageResources, TheDialogTemplateIsExtended)
+{
+    const std::string dialog = m_setup.Resource(RT_DIALOG, 9);
+
+    EXPECT_EQ(1622u, dialog.size());
+    ASSERT_GE(dialog.size(), 4u);
+    EXPECT_EQ(1, At<WORD>(dialog, 0)) << "template version";
+    EXPECT_EQ(0xFFFF, At<WORD>(dialog, 2)) << "extended template signature";
+}
+
+TEST_F(PackageResources, TheGroupIconNamesOne32By32SixteenColourIcon)
+{
+    const std::string group = m_setup.Resource(RT_GROUP_ICON, 9);
+    ASSERT_EQ(20u, group.size());
+
+    EXPECT_EQ(0, At<WORD>(group, 0)) << "reserved";
+    EXPECT_EQ(1, At<WORD>(group, 2)) << "icon type";
+    EXPECT_EQ(1, At<WORD>(group, 4)) << "entries";
+    EXPECT_EQ(32, At<BYTE>(group, 6)) << "width";
+    EXPECT_EQ(32, At<BYTE>(group, 7)) << "height";
+    EXPECT_EQ(16, At<BYTE>(group, 8)) << "colours";
+    EXPECT_EQ(0, At<BYTE>(group, 9)) << "reserved";
+    EXPECT_EQ(1, At<WORD>(group, 10)) << "planes";
+    EXPECT_EQ(4, At<WORD>(group, 12)) << "bits per pixel";
+    EXPECT_EQ(744u, At<DWORD>(group, 14)) << "image bytes";
+    EXPECT_EQ(1, At<WORD>(group, 18)) << "image id";
+    EXPECT_EQ(744u, m_setup.Resource(RT_ICON, 1).size());
+}
+
+TEST_F(PackageResources, TheBannerIsA561By150TrueColourBitmap)
+{
+    const std::string banner = m_setup.Resource(RT_BITMAP, 103);
+    ASSERT_EQ(252640u, banner.size());
+
+    const BITMAPINFOHEADER header = At<BITMAPINFOHEADER>(banner, 0);
+    EXPECT_EQ(40u, header.biSize);
+    EXPECT_EQ(561, header.biWidth);
+    EXPECT_EQ(150, header.biHeight) << "rows bottom-up";
+    EXPECT_EQ(1, header.biPlanes);
+    EXPECT_EQ(24, header.biBitCount);
+    EXPECT_EQ(static_cast<DWORD>(BI_RGB), header.biCompression);
+    EXPECT_EQ(252600u, header.biSizeImage);
+    EXPECT_EQ(2835, header.biXPelsPerMeter);
+    EXPECT_EQ(2835, header.biYPelsPerMeter);
+    EXPECT_EQ(0u, header.biClrUsed);
+}
+
+struct TextCase
+{
+    const char* label;
+    WORD id;
+    const char* input;
+    size_t size;
+};
+
+void PrintTo(const TextCase& testCase, std::ostream* out)
+{
+    *out << testCase.label;
+}
+
+class PackageTexts : public PackageResources, public ::testing::WithParamInterface<TextCase>
+{
+};
+
+TEST_P(PackageTexts, HoldTheInputFileAndOpenWithTheVersionLine)
+{
+    const std::string text = m_setup.Resource("TEXT", GetParam().id);
+
+    EXPECT_EQ(GetParam().size, text.size());
+    EXPECT_TRUE(SameBytes(ReadFileBytes(GetParam().input), text));
+    EXPECT_EQ(0u, text.find("OrrinvaleRostermind V1.2.5\r\n"));
+}
+
+const TextCase kTextCases[] = {
+    { "License", 104, LICENSE_INPUT, 1127 },
+    { "Readme", 109, README_INPUT, 9167 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Package, PackageTexts, ::testing::ValuesIn(kTextCases),
+                         [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.label; });
+}

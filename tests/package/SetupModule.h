@@ -1,0 +1,25 @@
+// The built Setup.exe, opened as data: its resources are read, none of its code runs.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// The path of the build's Setup.exe, from TEST_BUILD_DIR.
+std::string SetupExePath();
+
+class SetupModule
+{
+public:
+    SetupModule();
+    ~SetupModule();
+    SetupModule(const SetupModule&) = delete;
+    SetupModule& operator=(const SetupModule&) = delete;
+
+    HMODULE Handle() const { return m_module; }
+    // The bytes of one resource of language 2057; empty when it is missing.
+    std::string Resource(LPCSTR type, WORD id) const;
+
+private:
+    HMODULE m_module;
+};
