@@ -61,8 +61,11 @@ BOOL WriteResourceFile(LPCSTR path, WORD id, LPCSTR type)
         return FALSE;
     // One write straight from the module's memory; a short write (a full disk) fails.
     const bool written = resource.size == 0 || fwrite(resource.bytes, resource.size, 1, stream) == 1;
+    // A write that fit the stream's buffer fails only when flushed, and the runtime's
+    // fclose does not report a failed flush.
+    const bool flushed = fflush(stream) == 0;
     const bool closed = fclose(stream) == 0;
-    return written && closed;
+    return written && flushed && closed;
 }
 
 BOOL ExtractPayload(char* workingPath, size_t folderLength, WORD id, LPCSTR compressedName, char lastLetter)

@@ -1,0 +1,146 @@
+#include "Scenario.h"
+
+#include <cstdlib>
+
+#include "ui/Find.h"
+#include "ui/Wait.h"
+
+namespace scenario {
+namespace {
+
+constexpr DWORD kProgramStartTimeoutMs = 20000;
+
+std::string InputPath(const std::string& installedName) {
+  if (installedName == "Orrinvale.exe") return PRODUCT_PROGRAM_FILE;
+  if (installedName == "Guide.pdf") return PRODUCT_GUIDE_FILE;
+  if (installedName == "Readme.txt") return PRODUCT_README_FILE;
+  return "";
+}
+
+}  // namespace
+
+void InstallationScenario::SetUp() { ASSERT_TRUE(CleanMachine()) << "the machine could not be cleaned"; }
+
+void InstallationScenario::TearDown() { EXPECT_TRUE(CleanMachine()) << "the machine could not be cleaned"; }
+
+std::string SetupExe() {
+  const char* build = std::getenv("TEST_BUILD_DIR");
+  return std::string(build == nullptr ? "." : build) + "\\Setup.exe";
+}
+
+Outcome InstallOrFail(const std::string& destination, const Options& options, DWORD timeoutMs) {
+  Outcome outcome = Install(SetupExe(), destination, options, timeoutMs);
+  EXPECT_EQ(outcome.failure, "") << "installing into \"" << destination << "\"";
+  return outcome;
+}
+
+std::string AsFolder(const std::string& destination) {
+  return !destination.empty() && destination.back() == '\\' ? destination : destination + "\\";
+}
+
+::testing::AssertionResult Reported(const Outcome& outcome, bool success) {
+  const std::string text = success ? kSuccessText : kFailureText;
+  const ui::MessageBoxIcon icon = success ? ui::MessageBoxIcon::Information : ui::MessageBoxIcon::Error;
+  if (!outcome.failure.empty()) return ::testing::AssertionFailure() << outcome.failure;
+  if (outcome.message.text != text || outcome.message.caption != kSetupCaption ||
+      outcome.message.icon != icon || outcome.message.buttons != std::vector<int>{IDOK}) {
+    return ::testing::AssertionFailure()
+           << "the message read \"" << outcome.message.text << "\", caption \""
+           << outcome.message.caption << "\", icon " << ui::ToString(outcome.message.icon)
+           << ", " << outcome.message.buttons.size() << " button(s); wanted \"" << text
+           << "\" with the " << ui::ToString(icon) << " icon and OK";
+  }
+  if (outcome.exitStatus != 0) {
+    return ::testing::AssertionFailure() << "exit status " << outcome.exitStatus;
+  }
+  if (outcome.setupWindowLeft) return ::testing::AssertionFailure() << "a Setup window is left";
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult HoldsInput(const std::string& folder, const std::string& name) {
+  std::string expected;
+  std::string installed;
+  if (!ReadBytes(InputPath(name), expected)) {
+    return ::testing::AssertionFailure() << "the product's " << name << " cannot be read";
+  }
+  if (!ReadBytes(folder + name, installed)) {
+    return ::testing::AssertionFailure() << folder + name << " cannot be read";
+  }
+  if (installed != expected) {
+    return ::testing::AssertionFailure() << folder + name << " holds " << installed.size()
+                                         << " bytes that differ from the product's "
+                                         << expected.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+Shortcut ProgramShortcut(const std::string& folder) {
+  return {folder + "Orrinvale.exe", folder.substr(0, folder.size() - 1), "OrrinvaleRostermind"};
+}
+
+Shortcut GuideShortcut(const std::string& folder) {
+  return {folder + "Guide.pdf", folder.substr(0, folder.size() - 1), "OrrinvaleRostermind Guide"};
+}
+
+Shortcut ReadmeShortcut(const std::string& folder) {
+  return {folder + "Readme.txt", folder.substr(0, folder.size() - 1), "Readme"};
+}
+
+::testing::AssertionResult ShortcutIs(const std::string& linkPath, const Shortcut& expected) {
+  const std::optional<Shortcut> shortcut = ReadShortcut(linkPath);
+  if (!shortcut) return ::testing::AssertionFailure() << linkPath << " cannot be loaded as a shortcut";
+  if (!(*shortcut == expected)) {
+    return ::testing::AssertionFailure() << linkPath << " has " << Describe(*shortcut)
+                                         << "; wanted " << Describe(expected);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::string GroupLink(const std::string& name) { return std::string(kGroupFolder) + "\\" + name; }
+
+void ExpectPartialInstallation(const std::string& folder, const std::set<std::string>& installed,
+                               const std::set<std::string>& leftAlone, bool desktopLink,
+                               const std::set<std::string>& groupLinks) {
+  std::set<std::string> tree = installed;
+  tree.insert(leftAlone.begin(), leftAlone.end());
+  EXPECT_EQ(TreeUnder(folder), tree) << "no compressed copy may be left in " << folder;
+  for (const std::string& name : installed) EXPECT_TRUE(HoldsInput(folder, name));
+
+  EXPECT_EQ(Exists(kDesktopLink), desktopLink);
+  if (desktopLink) {
+    EXPECT_TRUE(ShortcutIs(kDesktopLink, ProgramShortcut(folder)));
+  }
+  EXPECT_EQ(NamesIn(kGroupFolder), groupLinks);
+  for (const std::string& link : groupLinks) {
+    const Shortcut expected = link == "Readme.lnk"                      ? ReadmeShortcut(folder)
+                              : link == "OrrinvaleRostermind Guide.lnk" ? GuideShortcut(folder)
+                                                                        : ProgramShortcut(folder);
+    EXPECT_TRUE(ShortcutIs(GroupLink(link), expected));
+  }
+  EXPECT_TRUE(OpenedDocuments().empty()) << "the readme was opened";
+  EXPECT_EQ(CountProcesses("Orrinvale.exe"), 0u) << "the program was started";
+}
+
+std::vector<ui::RecordedOpen> OpenedDocuments() {
+  WaitUntilNoProcess("recorder.exe", ui::kDefaultTimeoutMs);
+  return ui::ReadRecorderLog(kRecorderLog);
+}
+
+std::vector<ui::RecordedOpen> WaitForOpenedDocuments(size_t count) {
+  ui::WaitUntil([&] { return ui::ReadRecorderLog(kRecorderLog).size() >= count; });
+  return OpenedDocuments();
+}
+
+std::optional<std::string> ProgramWorkingDirectoryThenClose() {
+  ui::WindowQuery query;
+  query.className = kProgramClass;
+  const ui::Window program = ui::WaitForWindow(query, kProgramStartTimeoutMs);
+  if (!program) return std::nullopt;
+  const std::string label = program.Item(kProgramWorkingDirectoryLabel).Text();
+  EXPECT_TRUE(CloseProgramWindows()) << "the program did not close";
+  const std::string prefix = "Working directory: ";
+  EXPECT_EQ(label.rfind(prefix, 0), 0u) << label;
+  return label.substr(label.rfind(prefix, 0) == 0 ? prefix.size() : 0);
+}
+
+}  // namespace scenario

@@ -1,0 +1,75 @@
+// What the installation scenarios share: a clean machine before and after each, the installer
+// of this build, the product's inputs, and what a person finds on the machine afterwards.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Machine.h"
+#include "SetupSession.h"
+#include "ShortcutFile.h"
+#include "ui/RecorderLog.h"
+
+namespace ui {
+// How a recorded opening reads in a failure message.
+inline void PrintTo(const RecordedOpen& open, std::ostream* out) {
+  *out << "\"" << open.argument << "\" in \"" << open.directory << "\"";
+}
+}  // namespace ui
+
+namespace scenario {
+
+class InstallationScenario : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// The installer of this build.
+std::string SetupExe();
+
+// Runs the whole installation; the steps of the wizard must all be possible.
+Outcome InstallOrFail(const std::string& destination, const Options& options = {},
+                      DWORD timeoutMs = kInstallTimeoutMs);
+
+// The installer's own idea of the folder: the destination with a trailing backslash.
+std::string AsFolder(const std::string& destination);
+
+// The result message as it must read, with its one OK button, exit status 0 and no wizard left.
+::testing::AssertionResult Reported(const Outcome& outcome, bool success);
+
+// The installed file `name` ("Orrinvale.exe", "Guide.pdf", "Readme.txt") in `folder` holds the
+// bytes of the product's file of that name.
+::testing::AssertionResult HoldsInput(const std::string& folder, const std::string& name);
+
+// The shortcuts the installer writes for the files in `folder` (with its trailing backslash).
+Shortcut ProgramShortcut(const std::string& folder);
+Shortcut GuideShortcut(const std::string& folder);
+Shortcut ReadmeShortcut(const std::string& folder);
+::testing::AssertionResult ShortcutIs(const std::string& linkPath, const Shortcut& expected);
+std::string GroupLink(const std::string& name);
+
+// After an installation that failed in part: the folder holds the `installed` files, each equal to
+// the product's, beside the entries that were there before (`leftAlone`) and nothing else; the
+// shortcuts are those of the installed files; nothing was opened or started.
+void ExpectPartialInstallation(const std::string& folder, const std::set<std::string>& installed,
+                               const std::set<std::string>& leftAlone, bool desktopLink,
+                               const std::set<std::string>& groupLinks);
+
+// The documents opened so far, once every opening has been recorded.
+std::vector<ui::RecordedOpen> OpenedDocuments();
+// Waits until `count` openings have been recorded.
+std::vector<ui::RecordedOpen> WaitForOpenedDocuments(size_t count);
+
+// The working directory that the started program shows, after which it is closed as a person
+// would; nothing when no program window appeared.
+std::optional<std::string> ProgramWorkingDirectoryThenClose();
+
+}  // namespace scenario

@@ -1,0 +1,52 @@
+// The test machine as a person sees it after an installation: folders, files, shortcut
+// folders, running programs, and the log of documents that were opened.
+#pragma once
+
+#include <windows.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace scenario {
+
+// Where the installer puts its shortcuts in the test prefix.
+extern const char kDesktopLink[];
+extern const char kGroupFolder[];
+// Where the program that opens .txt documents records each request.
+extern const char kRecorderLog[];
+// Parent of every destination the scenarios type.
+extern const char kScenarioRoot[];
+// The folder the installer proposes.
+extern const char kProposedDestination[];
+
+constexpr char kProgramClass[] = "OrrinvaleRostermindMain";
+constexpr int kProgramWorkingDirectoryLabel = 103;
+
+bool Exists(const std::string& path);
+bool IsDirectory(const std::string& path);
+// The whole content of a file; nothing when it cannot be read.
+bool ReadBytes(const std::string& path, std::string& bytes);
+bool WriteBytes(const std::string& path, const std::string& bytes);
+// The names directly in a folder (none when it is missing).
+std::set<std::string> NamesIn(const std::string& folder);
+// Every path below a folder, relative to it, folders included ("a", "a\b.txt").
+std::set<std::string> TreeUnder(const std::string& folder);
+// Removes a file or a folder with everything in it; true when it is gone.
+bool RemoveTree(const std::string& path);
+// Creates every level of a folder path.
+bool CreateFolders(const std::string& path);
+
+// The running processes whose image file has `exeName` (such as "Orrinvale.exe").
+size_t CountProcesses(const std::string& exeName);
+// Waits until no process of `exeName` runs.
+bool WaitUntilNoProcess(const std::string& exeName, DWORD timeoutMs);
+
+// Closes every window of the installed program, as a person would, and waits until each is gone.
+bool CloseProgramWindows();
+
+// Brings the machine back to before any installation: no destinations under the scenario root
+// or in the proposed place, no shortcuts, no program running, an empty recorder log.
+bool CleanMachine();
+
+}  // namespace scenario

@@ -1,0 +1,78 @@
+// One run of the installer, driven through its wizard as a person would: agree, go on, choose
+// the destination and the options, press Install, read the result and answer it.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "ui/App.h"
+#include "ui/Dialog.h"
+#include "ui/MessageBox.h"
+
+namespace scenario {
+
+constexpr char kSetupCaption[] = "OrrinvaleRostermind Setup";
+constexpr char kSuccessText[] = "The installation was completed successfully.";
+constexpr char kFailureText[] =
+    "The installation could not complete successfully because access to the destination folder "
+    "was denied";
+
+// The three check boxes of the destination page.
+struct Options {
+  bool desktopShortcut = true;
+  bool startMenuShortcuts = true;
+  bool launch = true;
+};
+
+// The installation of the large program payload takes longer than a click.
+constexpr DWORD kInstallTimeoutMs = 120000;
+
+class SetupSession {
+ public:
+  explicit SetupSession(std::string setupPath) : setupPath_(std::move(setupPath)) {}
+
+  // Starts the installer and waits for its wizard on the license page.
+  bool Start();
+  const ui::Dialog& Wizard() const { return wizard_; }
+
+  // Checks "I agree" and presses Next; true once the destination page is shown.
+  bool AgreeAndGoOn();
+  // Replaces the destination text, as typing over the selected proposal does.
+  bool SetDestination(const std::string& destination);
+  std::string Destination() const;
+  // Clicks the check boxes whose state differs from `options`.
+  bool SetOptions(const Options& options);
+  // Presses Install and waits for the message box that tells the result.
+  std::optional<ui::MessageBoxInfo> PressInstall(DWORD timeoutMs = kInstallTimeoutMs);
+  // Answers the result with OK and waits until the installer has ended; its exit status.
+  std::optional<DWORD> AnswerAndWaitForExit(const ui::MessageBoxInfo& result);
+
+  // What went wrong in the last step that gave false or nothing.
+  const std::string& Failure() const { return failure_; }
+
+ private:
+  bool Fail(const std::string& what);
+
+  std::string setupPath_;
+  ui::App app_;
+  ui::Dialog wizard_;
+  std::string failure_;
+};
+
+// A whole installation from the start of the installer to its end.
+struct Outcome {
+  std::string failure;  // empty when every step could be done
+  ui::MessageBoxInfo message;
+  DWORD exitStatus = 0;
+  bool setupWindowLeft = false;
+};
+
+// Installs into `destination` (the proposed folder when empty) with `options`, waiting at most
+// `timeoutMs` for the result.
+Outcome Install(const std::string& setupPath, const std::string& destination,
+                const Options& options, DWORD timeoutMs = kInstallTimeoutMs);
+
+}  // namespace scenario

@@ -1,0 +1,109 @@
+// A whole installation driven on a display nobody watches, for `make run`: each step of the
+// wizard is saved as a picture, then what was installed where is printed.
+//   tour.exe SETUP_EXE SCREENSHOT_FOLDER
+#include <windows.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "Machine.h"
+#include "SetupSession.h"
+#include "ShortcutFile.h"
+#include "ui/Find.h"
+#include "ui/RecorderLog.h"
+#include "ui/Screen.h"
+#include "ui/Wait.h"
+
+namespace {
+
+constexpr int kAgree = 1001;
+constexpr int kNext = 1003;
+
+int Stop(const std::string& why) {
+  std::fprintf(stderr, "tour: %s\n", why.c_str());
+  return 1;
+}
+
+class Pictures {
+ public:
+  explicit Pictures(std::string folder) : folder_(std::move(folder)) {}
+
+  bool Take(const ui::Window& window, const char* name) {
+    const std::string path = folder_ + "\\" + name + ".bmp";
+    const bool saved = ui::FinishPainting(window) && ui::SaveScreenshot(window, path);
+    std::printf("%s %s\n", saved ? "picture" : "no picture of", path.c_str());
+    return saved;
+  }
+
+ private:
+  std::string folder_;
+};
+
+void PrintShortcut(const std::string& linkPath) {
+  const std::optional<scenario::Shortcut> shortcut = scenario::ReadShortcut(linkPath);
+  std::printf("  %s\n    -> %s\n", linkPath.c_str(),
+              shortcut ? scenario::Describe(*shortcut).c_str() : "(cannot be read)");
+}
+
+void PrintInstallation(const std::string& destination) {
+  std::printf("\nInstalled into %s:\n", destination.c_str());
+  for (const std::string& name : scenario::NamesIn(destination)) {
+    std::string bytes;
+    scenario::ReadBytes(destination + "\\" + name, bytes);
+    std::printf("  %-16s %10zu bytes\n", name.c_str(), bytes.size());
+  }
+  std::printf("Desktop shortcut:\n");
+  if (scenario::Exists(scenario::kDesktopLink)) {
+    PrintShortcut(scenario::kDesktopLink);
+  } else {
+    std::printf("  none\n");
+  }
+  std::printf("Programs-menu group %s:\n", scenario::kGroupFolder);
+  for (const std::string& name : scenario::NamesIn(scenario::kGroupFolder)) {
+    PrintShortcut(std::string(scenario::kGroupFolder) + "\\" + name);
+  }
+  std::printf("Documents opened:\n");
+  ui::WaitUntil([] { return !ui::ReadRecorderLog(scenario::kRecorderLog).empty(); });
+  for (const ui::RecordedOpen& open : ui::ReadRecorderLog(scenario::kRecorderLog)) {
+    std::printf("  %s (working directory %s)\n", open.argument.c_str(), open.directory.c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return Stop("usage: tour.exe SETUP_EXE SCREENSHOT_FOLDER");
+  Pictures pictures(argv[2]);
+
+  scenario::SetupSession setup(argv[1]);
+  if (!setup.Start()) return Stop(setup.Failure());
+  const ui::Dialog& wizard = setup.Wizard();
+  pictures.Take(wizard, "01-license");
+  if (!wizard.Click(kAgree)) return Stop("\"I agree\" could not be clicked");
+  pictures.Take(wizard, "02-agreed");
+  if (!wizard.Click(kNext)) return Stop("Next could not be clicked");
+  if (!setup.SetOptions({true, true, true})) return Stop(setup.Failure());
+  const std::string destination = setup.Destination();
+  pictures.Take(wizard, "03-destination");
+
+  const std::optional<ui::MessageBoxInfo> result = setup.PressInstall();
+  if (!result) return Stop(setup.Failure());
+  pictures.Take(result->window, "04-result");
+  std::printf("result: \"%s\" (%s icon)\n", result->text.c_str(), ui::ToString(result->icon));
+  const std::optional<DWORD> status = setup.AnswerAndWaitForExit(*result);
+  if (!status) return Stop(setup.Failure());
+  std::printf("Setup.exe ended with status %lu\n", *status);
+  if (result->text != scenario::kSuccessText) return Stop("the installation did not succeed");
+
+  ui::WindowQuery programWindow;
+  programWindow.className = scenario::kProgramClass;
+  const ui::Window program = ui::WaitForWindow(programWindow, 20000);
+  if (!program) return Stop("the installed program did not start");
+  pictures.Take(program, "05-program");
+  std::printf("program: %s\n", program.Item(scenario::kProgramWorkingDirectoryLabel).Text().c_str());
+  if (!scenario::CloseProgramWindows()) return Stop("the installed program did not close");
+
+  PrintInstallation(destination);
+  return 0;
+}
