@@ -1,0 +1,26 @@
+// Environment variables set for the programs a scenario starts, cleared again at its end.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(std::initializer_list<std::pair<std::string, std::string>> variables) {
+    for (const auto& [name, value] : variables) {
+      SetEnvironmentVariableA(name.c_str(), value.c_str());
+      names_.push_back(name);
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const std::string& name : names_) SetEnvironmentVariableA(name.c_str(), nullptr);
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  std::vector<std::string> names_;
+};
