@@ -17,5 +17,5 @@ out=$build/run
 echo "run: no display to show the wizard on; driving an installation on a virtual one"
 rm -rf "$out/shots"
 mkdir -p "$out/shots"
-wine "$build/tests/tour/tour.exe" "Z:$build/Setup.exe" "Z:$out/shots" | tr -d '\r'
+wine "$build/tests/tour/tour.exe" "Z:$build/Setup.exe" "Z:$out/shots" | tr -d '\r' | tee "$out/installed.txt"
 "$(dirname "$0")/convert-screenshots.sh" "$out/shots"
