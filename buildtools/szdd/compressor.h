@@ -1,0 +1,14 @@
+// Compression of a whole input into an SZDD file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace szdd {
+
+// The SZDD file for `data`, with the smallest body the format allows.
+// Throws FormatError when `data` is too long for the header's 32-bit length.
+std::vector<std::uint8_t> compress(const std::uint8_t* data, std::size_t size);
+
+}  // namespace szdd

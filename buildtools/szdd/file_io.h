@@ -1,0 +1,24 @@
+// Whole-file reads and writes for the command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace szdd {
+
+// A file that cannot be opened, read or written; the message names the file.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The size of `path` if it is a regular file, known before reading it.
+std::optional<std::uintmax_t> regularFileSize(const std::string& path);
+
+std::vector<std::uint8_t> readFile(const std::string& path);
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace szdd

@@ -1,0 +1,95 @@
+// szdd: compresses files into the SZDD format, expands them, and checks a compressed file
+// against its original.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "compressor.h"
+#include "expander.h"
+#include "file_io.h"
+#include "format.h"
+#include "format_error.h"
+
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+const char kUsageText[] =
+    "usage: szdd compress IN OUT | szdd expand IN OUT | szdd verify SZDD ORIGINAL\n";
+
+std::vector<std::uint8_t> expandFile(const std::string& path) {
+    const std::vector<std::uint8_t> file = szdd::readFile(path);
+    try {
+        return szdd::expand(file.data(), file.size());
+    } catch (const szdd::FormatError& error) {
+        throw szdd::FormatError(path + ": " + error.what());
+    }
+}
+
+void compressCommand(const std::string& in, const std::string& out) {
+    // Refuse an oversized regular file before reading it all in.
+    const auto size = szdd::regularFileSize(in);
+    if (size && *size > szdd::kMaxExpandedLength) {
+        throw szdd::FormatError(in + ": " + std::to_string(*size) +
+                                " bytes; SZDD records at most " +
+                                std::to_string(szdd::kMaxExpandedLength));
+    }
+    const std::vector<std::uint8_t> data = szdd::readFile(in);
+    try {
+        szdd::writeFile(out, szdd::compress(data.data(), data.size()));
+    } catch (const szdd::FormatError& error) {
+        throw szdd::FormatError(in + ": " + error.what());
+    }
+}
+
+void expandCommand(const std::string& in, const std::string& out) {
+    szdd::writeFile(out, expandFile(in));
+}
+
+// Returns false, having said why, when `szddPath` does not expand to `originalPath`'s bytes.
+bool verifyCommand(const std::string& szddPath, const std::string& originalPath) {
+    const std::vector<std::uint8_t> expanded = expandFile(szddPath);
+    const std::vector<std::uint8_t> original = szdd::readFile(originalPath);
+    if (expanded.size() != original.size()) {
+        std::fprintf(stderr, "szdd: %s expands to %zu bytes but %s has %zu\n", szddPath.c_str(),
+                     expanded.size(), originalPath.c_str(), original.size());
+        return false;
+    }
+    for (std::size_t i = 0; i < expanded.size(); ++i) {
+        if (expanded[i] != original[i]) {
+            std::fprintf(stderr, "szdd: %s differs from %s at byte %zu\n", szddPath.c_str(),
+                         originalPath.c_str(), i);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fputs(kUsageText, stderr);
+        return kUsage;
+    }
+    const std::string command = argv[1];
+    try {
+        if (command == "compress") {
+            compressCommand(argv[2], argv[3]);
+        } else if (command == "expand") {
+            expandCommand(argv[2], argv[3]);
+        } else if (command == "verify") {
+            return verifyCommand(argv[2], argv[3]) ? 0 : kFailure;
+        } else {
+            std::fputs(kUsageText, stderr);
+            return kUsage;
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "szdd: %s\n", error.what());
+        return kFailure;
+    }
+    return 0;
+}

@@ -1,0 +1,179 @@
+#include "match_finder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "format.h"
+#include "parallel.h"
+
+namespace szdd {
+namespace {
+
+constexpr unsigned kHashBits = 14;
+// Positions are matched in slices of this many, each by its own trees primed with the window
+// before it, so that slices can run in parallel. Where the slices fall depends on nothing
+// but the data's length, so the output does not depend on the machine.
+constexpr std::size_t kSliceSize = std::size_t{1} << 15;
+// A position within a slice's text: the slice and the window before it.
+using Offset = std::uint16_t;
+static_assert(kSliceSize + kWindowSize < UINT16_MAX);
+// Bytes readable past the last string that the tree holds, for whole-word comparisons.
+constexpr std::size_t kWordSlack = sizeof(std::uint64_t);
+constexpr std::size_t kPadding = kMaxMatch + kWordSlack;
+
+// Number of equal leading bytes of `a` and `b`, capped at kMaxMatch, from `known` on.
+// Compares a word at a time and may read up to kWordSlack bytes past the cap.
+std::size_t commonLength(const std::uint8_t* a, const std::uint8_t* b, std::size_t known) {
+    std::size_t length = known;
+    while (length < kMaxMatch) {
+        std::uint64_t wordA;
+        std::uint64_t wordB;
+        std::memcpy(&wordA, a + length, sizeof wordA);
+        std::memcpy(&wordB, b + length, sizeof wordB);
+        if (const std::uint64_t differ = wordA ^ wordB) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            length += static_cast<std::size_t>(__builtin_ctzll(differ)) / 8;
+#else
+            length += static_cast<std::size_t>(__builtin_clzll(differ)) / 8;
+#endif
+            return std::min(length, kMaxMatch);
+        }
+        length += sizeof wordA;
+    }
+    return kMaxMatch;
+}
+
+Match matchTo(std::size_t position, std::size_t source, std::size_t length) {
+    return Match{static_cast<std::uint16_t>(position - source), static_cast<std::uint8_t>(length), 0};
+}
+
+// Binary search trees of the window's strings, one tree per hash of their first three bytes,
+// ordered by their first 18 bytes. Every new position becomes the root of its tree, so a
+// node's descendants are all older than it: once a node has left the window, its whole
+// subtree has too, and the search can stop there without missing anything. Searching visits
+// the new string's nearest neighbours in that order, and one of them is its longest match.
+// Positions are offsets from the start of one slice's text, which keeps them, and the
+// trees, small.
+class MatchTrees {
+public:
+    // `text` must stay readable kPadding bytes past every inserted position.
+    explicit MatchTrees(const std::uint8_t* text)
+        : text_(text), heads_(std::size_t{1} << kHashBits, kNoOffset), nodes_(new Node[kNodeMask + 1]) {}
+
+    // Inserts the string at `offset` and returns its longest match among the strings of
+    // the preceding window. Offsets must come in increasing order.
+    Match insert(Offset offset);
+
+private:
+    static constexpr Offset kNoOffset = UINT16_MAX;
+    // Twice the window, so that the slot of a position still in the window is never reused.
+    static constexpr std::size_t kNodeMask = 2 * kWindowSize - 1;
+
+    // child[0] leads to smaller strings, child[1] to larger ones.
+    struct Node {
+        Offset child[2];
+    };
+
+    static unsigned hash(const std::uint8_t* s) {
+        const std::uint32_t key = s[0] | (s[1] << 8) | (s[2] << 16);
+        return (key * 2654435761u) >> (32 - kHashBits);
+    }
+
+    const std::uint8_t* text_;
+    std::vector<Offset> heads_;
+    std::unique_ptr<Node[]> nodes_;  // each written before it is read
+};
+
+Match MatchTrees::insert(Offset offset) {
+    const std::uint8_t* const string = text_ + offset;
+    Offset& head = heads_[hash(string)];
+    Offset candidate = head;
+    head = offset;
+
+    // The open links where the next smaller and next larger node will hang, and how many
+    // bytes every node below each is known to share with the new string.
+    Node& root = nodes_[offset & kNodeMask];
+    Offset* smallerLink = &root.child[0];
+    Offset* largerLink = &root.child[1];
+    std::size_t smallerShared = 0;
+    std::size_t largerShared = 0;
+
+    std::size_t bestLength = 0;
+    Offset bestCandidate = 0;
+    while (candidate != kNoOffset && static_cast<std::size_t>(offset - candidate) <= kWindowSize) {
+        const std::uint8_t* const other = text_ + candidate;
+        const std::size_t length = commonLength(other, string, std::min(smallerShared, largerShared));
+        Node& node = nodes_[candidate & kNodeMask];
+        // Written to become conditional moves: whether a node does better is unpredictable.
+        const bool longer = length > bestLength;
+        bestLength = longer ? length : bestLength;
+        bestCandidate = longer ? candidate : bestCandidate;
+        if (length == kMaxMatch) {
+            // Equal as far as the tree orders: the new string takes the old one's place.
+            *smallerLink = node.child[0];
+            *largerLink = node.child[1];
+            return matchTo(offset, candidate, kMaxMatch);
+        }
+        if (other[length] < string[length]) {
+            *smallerLink = candidate;
+            smallerLink = &node.child[1];
+            smallerShared = length;
+            candidate = node.child[1];
+        } else {
+            *largerLink = candidate;
+            largerLink = &node.child[0];
+            largerShared = length;
+            candidate = node.child[0];
+        }
+    }
+    *smallerLink = kNoOffset;
+    *largerLink = kNoOffset;
+    return matchTo(offset, bestCandidate, bestLength);
+}
+
+// Stores the longest match of every text position from `begin` to `end` (begin at least
+// kWindowSize) in out[position - begin], with trees of its own primed on the window before
+// `begin`: for the first slice, the initial blanks.
+void matchSlice(const std::uint8_t* text, std::size_t size, std::size_t begin, std::size_t end, Match* out) {
+    const std::size_t base = begin - kWindowSize;
+    MatchTrees trees(text + base);
+    // The initial blanks are one string over and over, each copy replacing the one before
+    // in the tree: only the last full one matters.
+    const std::size_t primeFrom = base == 0 ? kWindowSize - kMaxMatch : base;
+    for (std::size_t position = primeFrom; position < begin; ++position) {
+        trees.insert(static_cast<Offset>(position - base));
+    }
+    for (std::size_t position = begin; position < end; ++position) {
+        Match match = trees.insert(static_cast<Offset>(position - base));
+        // Near the end the strings run into the padding; the bytes before it decide.
+        match.length = static_cast<std::uint8_t>(std::min<std::size_t>(match.length, size - position));
+        out[position - begin] = match.length >= kMinMatch ? match : Match{};
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Match[]> findLongestMatches(const std::uint8_t* data, std::size_t size) {
+    // The window's initial blanks followed by the data, so that matches reach back into the
+    // blanks like into any other earlier byte, then padding, so that every string has 18
+    // bytes to be ordered by. A match that runs into the padding is cut where it starts:
+    // the longest match before the cut is the longest whatever the padding holds.
+    std::vector<std::uint8_t> text;
+    text.reserve(kWindowSize + size + kPadding);
+    text.assign(kWindowSize, kWindowFill);
+    text.insert(text.end(), data, data + size);
+    const std::size_t textSize = text.size();
+    text.resize(textSize + kPadding);
+
+    std::unique_ptr<Match[]> matches(new Match[size]);
+    forEachInParallel((size + kSliceSize - 1) / kSliceSize, [&](std::size_t slice) {
+        const std::size_t begin = kWindowSize + slice * kSliceSize;
+        matchSlice(text.data(), textSize, begin, std::min(begin + kSliceSize, textSize),
+                   matches.get() + slice * kSliceSize);
+    });
+    return matches;
+}
+
+}  // namespace szdd

@@ -1,0 +1,136 @@
+#include "optimal_parse.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <vector>
+
+#include "format.h"
+#include "parallel.h"
+
+namespace szdd {
+namespace {
+
+// Rings indexed by position, big enough for every position within one reference's reach.
+constexpr std::size_t kRingMask = 31;
+static_assert(kRingMask + 1 > kMaxMatch + 1);
+
+// Pieces the parse is split into, at least this long, to be searched in parallel.
+constexpr std::size_t kPieceSize = std::size_t{1} << 16;
+
+// Cheapest steps from `begin` up to `end`, which no reference from this range reaches past;
+// returns their bits.
+std::uint64_t chooseStepsWithin(Match* matches, std::size_t begin, std::size_t end) {
+    // Shortest path from the end backwards. A reference costs the same whatever its length,
+    // and every length up to a position's longest match is available at its distance, so the
+    // best reference from a position ends at the cheapest position among the next 3 to
+    // `length` ones. As the position moves back by one, that range loses at least its last
+    // position (an exact longest match shrinks by at most one per step), and gains one at
+    // its start: a sliding-window minimum.
+    std::array<std::uint64_t, kRingMask + 1> bitsFrom{};  // fewest bits from here to `end`
+
+    // Ends of references still within reach, nearest first, their bitsFrom never falling
+    // towards the back: the back is the cheapest, and the farthest among equals.
+    std::array<std::size_t, kRingMask + 1> ends{};
+    std::size_t endsFront = 0;
+    std::size_t endsCount = 0;
+    auto endAt = [&](std::size_t i) { return ends[(endsFront + i) & kRingMask]; };
+    auto addEnd = [&](std::size_t referenceEnd) {
+        const std::uint64_t bits = bitsFrom[referenceEnd & kRingMask];
+        while (endsCount > 0 && bitsFrom[endAt(0) & kRingMask] > bits) {
+            endsFront = (endsFront + 1) & kRingMask;
+            --endsCount;
+        }
+        endsFront = (endsFront - 1) & kRingMask;
+        ends[endsFront] = referenceEnd;
+        ++endsCount;
+    };
+
+    // Inside a long run of longest matches (a run of one byte, say) the search settles into
+    // repeating itself every kMaxMatch positions: each position's choice is made from the
+    // same bits, shifted by one reference, as the choice a reference ahead. Once `repeating`
+    // counts a full reference's span of such positions, the rest of the run is copied, and
+    // the ends are rebuilt when it stops.
+    std::size_t repeating = 0;
+    bool endsStale = false;
+
+    for (std::size_t position = end; position-- > begin;) {
+        const std::size_t length = matches[position].length;
+        if (length == kMaxMatch && repeating >= kMaxMatch) {
+            bitsFrom[position & kRingMask] = bitsFrom[(position + kMaxMatch) & kRingMask] + kReferenceBits;
+            matches[position].step = matches[position + kMaxMatch].step;
+            endsStale = true;
+            ++repeating;
+            continue;
+        }
+        if (endsStale) {
+            // As the search left them after position + 1, whose match reached kMaxMatch.
+            endsCount = 0;
+            for (std::size_t referenceEnd = std::min(position + 1 + kMaxMatch, end);
+                 referenceEnd > position + kMinMatch; --referenceEnd) {
+                addEnd(referenceEnd);
+            }
+            endsStale = false;
+        }
+
+        if (position + kMinMatch <= end) {
+            addEnd(position + kMinMatch);
+        }
+        const std::size_t reach = position + std::max(length, kMinMatch - 1);
+        while (endsCount > 0 && endAt(endsCount - 1) > reach) {
+            --endsCount;
+        }
+
+        std::uint64_t best = bitsFrom[(position + 1) & kRingMask] + kLiteralBits;
+        std::uint8_t step = 1;
+        // On a tie the reference wins: fewer items to expand.
+        if (endsCount > 0) {
+            const std::size_t referenceEnd = endAt(endsCount - 1);
+            const std::uint64_t bits = bitsFrom[referenceEnd & kRingMask] + kReferenceBits;
+            if (bits <= best) {
+                best = bits;
+                step = static_cast<std::uint8_t>(referenceEnd - position);
+            }
+        }
+        bitsFrom[position & kRingMask] = best;
+        matches[position].step = step;
+        const bool repeats = length == kMaxMatch &&
+                             best == bitsFrom[(position + kMaxMatch) & kRingMask] + kReferenceBits;
+        repeating = repeats ? repeating + 1 : 0;
+    }
+    return bitsFrom[begin & kRingMask];
+}
+
+// Piece boundaries: positions that no reference reaches across, so that every parse passes
+// through them and the cheapest parse of the whole is the cheapest parses of the pieces.
+// Data without such positions, like one long run of a byte, stays in one piece.
+std::vector<std::size_t> pieceBounds(const Match* matches, std::size_t size) {
+    std::vector<std::size_t> bounds = {0};
+    for (std::size_t position = kPieceSize; position < size; position += kPieceSize) {
+        std::size_t reach = 0;
+        for (std::size_t from = position - kMaxMatch; from < position; ++from) {
+            reach = std::max<std::size_t>(reach, from + matches[from].length);
+        }
+        for (; position < size && reach > position; ++position) {
+            reach = std::max<std::size_t>(reach, position + matches[position].length);
+        }
+        if (position < size) {
+            bounds.push_back(position);
+        }
+    }
+    bounds.push_back(size);
+    return bounds;
+}
+
+}  // namespace
+
+std::uint64_t chooseSteps(Match* matches, std::size_t size) {
+    const std::vector<std::size_t> bounds = pieceBounds(matches, size);
+    std::vector<std::uint64_t> bits(bounds.size() - 1);
+    forEachInParallel(bits.size(), [&](std::size_t piece) {
+        bits[piece] = chooseStepsWithin(matches, bounds[piece], bounds[piece + 1]);
+    });
+    return std::accumulate(bits.begin(), bits.end(), std::uint64_t{0});
+}
+
+}  // namespace szdd

@@ -1,0 +1,13 @@
+// Runs independent pieces of work on all hardware threads.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace szdd {
+
+// Calls task(0) to task(count - 1), spread over the hardware threads, and returns when all
+// are done. The tasks must not throw.
+void forEachInParallel(std::size_t count, const std::function<void(std::size_t)>& task);
+
+}  // namespace szdd

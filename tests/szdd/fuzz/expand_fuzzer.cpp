@@ -1,0 +1,48 @@
+// libFuzzer harness for the expander: on any bytes it must not crash or read out of bounds,
+// and must agree with the plain ring-buffer expander on what it accepts and what it yields.
+// The same bytes, compressed, must also expand back to themselves.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "compressor.h"
+#include "expander.h"
+#include "format_error.h"
+#include "reference_expand.h"
+#include "szdd_file.h"
+
+namespace {
+
+// Expands `file` both ways; traps when they disagree.
+void expectAgreement(const std::uint8_t* file, std::size_t size) {
+    const auto expected = szdd_test::referenceExpand(file, size);
+    try {
+        const std::vector<std::uint8_t> out = szdd::expand(file, size);
+        if (!expected || *expected != out) {
+            __builtin_trap();
+        }
+    } catch (const szdd::FormatError&) {
+        if (expected) {
+            __builtin_trap();
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // As a whole file: mostly bad headers and lengths.
+    expectAgreement(data, size);
+    // As a body under a header whose length fits it, which reaches the decoding proper.
+    const auto body = szdd_test::referenceExpandBody(data, size);
+    const std::vector<std::uint8_t> file = szdd_test::szddFile(
+        body ? static_cast<std::uint32_t>(body->size()) : 0, std::vector<std::uint8_t>(data, data + size));
+    expectAgreement(file.data(), file.size());
+    // As data to compress.
+    const std::vector<std::uint8_t> packed = szdd::compress(data, size);
+    if (szdd_test::referenceExpand(packed) != std::vector<std::uint8_t>(data, data + size)) {
+        __builtin_trap();
+    }
+    return 0;
+}

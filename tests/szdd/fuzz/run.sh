@@ -1,0 +1,18 @@
+#!/bin/bash
+# Builds the expander's fuzzer (which also round-trips through the compressor) with clang's libFuzzer, AddressSanitizer and UBSan, and runs
+# it. Usage: run.sh [SECONDS] (default 300). Not part of the CTest suite.
+set -euo pipefail
+
+seconds=${1:-300}
+here=$(cd "$(dirname "$0")" && pwd)
+src=$here/../../../buildtools/szdd
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -pthread \
+    -I"$src" -I"$here/.." \
+    "$here/expand_fuzzer.cpp" "$here/../reference_expand.cpp" "$src"/{expander,header,compressor,match_finder,optimal_parse,parallel}.cpp \
+    -o "$work/expand_fuzzer"
+
+mkdir "$work/corpus"
+"$work/expand_fuzzer" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$work/corpus"
