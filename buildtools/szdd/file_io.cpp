@@ -60,15 +60,39 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
     return bytes;
 }
 
-void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const FileHandle file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
+OutputFile::OutputFile(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+    if (!file_) {
         throwFileError("create", path);
     }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-        std::fflush(file.get()) != 0) {
-        throwFileError("write", path);
+}
+
+OutputFile::~OutputFile() {
+    if (file_) {
+        std::fclose(file_);
+        std::remove(path_.c_str());
     }
+}
+
+void OutputFile::write(const std::uint8_t* bytes, std::size_t count) {
+    if (std::fwrite(bytes, 1, count, file_) != count) {
+        throwFileError("write", path_);
+    }
+}
+
+void OutputFile::commit() {
+    const bool flushed = std::fflush(file_) == 0;
+    std::fclose(file_);
+    file_ = nullptr;
+    if (!flushed) {
+        std::remove(path_.c_str());
+        throwFileError("write", path_);
+    }
+}
+
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    OutputFile file(path);
+    file.write(bytes.data(), bytes.size());
+    file.commit();
 }
 
 }  // namespace szdd

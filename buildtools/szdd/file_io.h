@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,24 @@ public:
 std::optional<std::uintmax_t> regularFileSize(const std::string& path);
 
 std::vector<std::uint8_t> readFile(const std::string& path);
+
+// A file written a piece at a time. Unless commit() is reached, it is removed again: a
+// failed run leaves no half-written output behind.
+class OutputFile {
+public:
+    explicit OutputFile(const std::string& path);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void write(const std::uint8_t* bytes, std::size_t count);
+    void commit();
+
+private:
+    std::string path_;
+    std::FILE* file_;
+};
+
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace szdd

@@ -1,6 +1,8 @@
 // szdd: compresses files into the SZDD format, expands them, and checks a compressed file
 // against its original.
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -20,10 +22,10 @@ constexpr int kUsage = 2;
 const char kUsageText[] =
     "usage: szdd compress IN OUT | szdd expand IN OUT | szdd verify SZDD ORIGINAL\n";
 
-std::vector<std::uint8_t> expandFile(const std::string& path) {
-    const std::vector<std::uint8_t> file = szdd::readFile(path);
+// Expands `file`, read from `path`, into `sink`, naming the path in any complaint about it.
+void expandNamed(const std::string& path, const std::vector<std::uint8_t>& file, const szdd::ByteSink& sink) {
     try {
-        return szdd::expand(file.data(), file.size());
+        szdd::expand(file.data(), file.size(), sink);
     } catch (const szdd::FormatError& error) {
         throw szdd::FormatError(path + ": " + error.what());
     }
@@ -46,24 +48,36 @@ void compressCommand(const std::string& in, const std::string& out) {
 }
 
 void expandCommand(const std::string& in, const std::string& out) {
-    szdd::writeFile(out, expandFile(in));
+    // Read in full before the output is created: they may be the same file.
+    const std::vector<std::uint8_t> file = szdd::readFile(in);
+    szdd::OutputFile output(out);
+    expandNamed(in, file, [&](const std::uint8_t* bytes, std::size_t count) { output.write(bytes, count); });
+    output.commit();
 }
 
 // Returns false, having said why, when `szddPath` does not expand to `originalPath`'s bytes.
 bool verifyCommand(const std::string& szddPath, const std::string& originalPath) {
-    const std::vector<std::uint8_t> expanded = expandFile(szddPath);
+    const std::vector<std::uint8_t> file = szdd::readFile(szddPath);
     const std::vector<std::uint8_t> original = szdd::readFile(originalPath);
-    if (expanded.size() != original.size()) {
+    std::size_t expanded = 0;
+    std::size_t firstDifference = SIZE_MAX;
+    expandNamed(szddPath, file, [&](const std::uint8_t* bytes, std::size_t count) {
+        const std::size_t overlap = expanded < original.size() ? std::min(count, original.size() - expanded) : 0;
+        const std::uint8_t* const differs = std::mismatch(bytes, bytes + overlap, original.data() + expanded).first;
+        if (firstDifference == SIZE_MAX && differs != bytes + overlap) {
+            firstDifference = expanded + static_cast<std::size_t>(differs - bytes);
+        }
+        expanded += count;
+    });
+    if (expanded != original.size()) {
         std::fprintf(stderr, "szdd: %s expands to %zu bytes but %s has %zu\n", szddPath.c_str(),
-                     expanded.size(), originalPath.c_str(), original.size());
+                     expanded, originalPath.c_str(), original.size());
         return false;
     }
-    for (std::size_t i = 0; i < expanded.size(); ++i) {
-        if (expanded[i] != original[i]) {
-            std::fprintf(stderr, "szdd: %s differs from %s at byte %zu\n", szddPath.c_str(),
-                         originalPath.c_str(), i);
-            return false;
-        }
+    if (firstDifference != SIZE_MAX) {
+        std::fprintf(stderr, "szdd: %s differs from %s at byte %zu\n", szddPath.c_str(),
+                     originalPath.c_str(), firstDifference);
+        return false;
     }
     return true;
 }

@@ -1,6 +1,9 @@
 #!/bin/bash
-# Builds the expander's fuzzer (which also round-trips through the compressor) with clang's libFuzzer, AddressSanitizer and UBSan, and runs
-# it. Usage: run.sh [SECONDS] (default 300). Not part of the CTest suite.
+# Builds the expander's fuzzer (which also round-trips its input through the compressor)
+# with clang's libFuzzer, AddressSanitizer and UBSan, and runs it from an empty corpus.
+# Inputs go up to 20000 bytes from the start, so that outputs pass the expander's flush size.
+# A failing input is written to the current directory. Usage: run.sh [SECONDS] (default 300).
+# Not part of the CTest suite.
 set -euo pipefail
 
 seconds=${1:-300}
@@ -15,4 +18,4 @@ clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     -o "$work/expand_fuzzer"
 
 mkdir "$work/corpus"
-"$work/expand_fuzzer" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$work/corpus"
+"$work/expand_fuzzer" -max_total_time="$seconds" -max_len=20000 -len_control=0 -print_final_stats=1 "$work/corpus"
