@@ -3,46 +3,98 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "format.h"
 #include "format_error.h"
 #include "header.h"
 #include "match_finder.h"
 #include "optimal_parse.h"
+#include "parallel.h"
 
 namespace szdd {
 namespace {
 
-// Writes the items that the steps in `matches` choose into [body, end), which has room for
-// them and one byte more.
-void writeBody(const std::uint8_t* data, std::size_t size, const Match* matches, std::uint8_t* body,
-               const std::uint8_t* end) {
-    std::uint8_t* out = body;
-    std::uint8_t* control = out;
-    unsigned items = kItemsPerGroup;
-    for (std::size_t position = 0; position < size;) {
+// What writing one piece leaves to be joined with its neighbours.
+struct WrittenPiece {
+    std::uint8_t inheritedBits;   // control bits of items in a group an earlier piece opened
+    std::uint8_t* lastControl;    // control byte of the last group it opened, or null
+};
+
+// Writes the items that the steps in `matches` choose for `piece` into [out, end), which
+// has room for them. `itemsBefore` counts
+// the items of the pieces before it. Pieces are written in parallel, so the control byte of
+// a group that began in an earlier piece is left to the caller.
+WrittenPiece writePiece(const std::uint8_t* data, const Match* matches, const ParsedPiece& piece,
+                        std::uint64_t itemsBefore, std::uint8_t* out, const std::uint8_t* end) {
+    WrittenPiece written{0, nullptr};
+    std::uint8_t* control = &written.inheritedBits;
+    unsigned items = static_cast<unsigned>(itemsBefore % kItemsPerGroup);
+    if (items == 0) {
+        items = kItemsPerGroup;
+    }
+    for (std::size_t position = piece.begin; position < piece.end;) {
         if (items == kItemsPerGroup) {
             control = out++;
+            written.lastControl = control;
             items = 0;
         }
+        const Match& match = matches[position];
+        const bool literal = match.step == 1;
+        const std::ptrdiff_t room = end - out;
         // Never taken, unless the parse and this loop disagreed on what an item costs.
-        if (end - out < static_cast<std::ptrdiff_t>(kReferenceSize)) {
+        if (room < (literal ? 1 : static_cast<std::ptrdiff_t>(kReferenceSize))) {
             throw std::logic_error("SZDD body outgrew its computed size");
         }
         if (items == 0) {
             *control = 0;
         }
-        // Both forms written, the pointer advanced past the one that counts: literals and
-        // references alternate too unpredictably for a branch.
-        const Match& match = matches[position];
-        const bool literal = match.step == 1;
         const unsigned ring = ringPositionAt(position, match.distance);
         out[0] = literal ? data[position] : static_cast<std::uint8_t>(ring);
-        out[1] = static_cast<std::uint8_t>(((ring >> 8) << 4) | ((match.step - kMinMatch) & 0x0F));
+        // Both forms written, the pointer advanced past the one that counts: literals and
+        // references alternate too unpredictably for a branch. Only a literal in the last
+        // byte of a piece, where the next piece's first byte follows, goes without.
+        if (room >= static_cast<std::ptrdiff_t>(kReferenceSize)) {
+            out[1] = static_cast<std::uint8_t>(((ring >> 8) << 4) | ((match.step - kMinMatch) & 0x0F));
+        }
         *control |= static_cast<std::uint8_t>(literal << items);
         out += literal ? 1 : kReferenceSize;
         ++items;
         position += match.step;
+    }
+    return written;
+}
+
+// Writes the body that `pieces` choose into [body, end), which has room for it and one byte
+// more.
+void writeBody(const std::uint8_t* data, const Match* matches, const std::vector<ParsedPiece>& pieces,
+               std::uint8_t* body, const std::uint8_t* end) {
+    // Where each piece starts: after the bytes of the items before it, and the control bytes
+    // of every group those items began; the last ends with the buffer.
+    std::vector<std::uint64_t> itemsBefore(pieces.size());
+    std::vector<std::size_t> offsets(pieces.size() + 1);
+    std::uint64_t items = 0;
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        itemsBefore[i] = items;
+        offsets[i] = static_cast<std::size_t>((bits - items) / 8 + (items + kItemsPerGroup - 1) / kItemsPerGroup);
+        items += pieces[i].items;
+        bits += pieces[i].bits;
+    }
+    offsets.back() = static_cast<std::size_t>(end - body);
+    std::vector<WrittenPiece> written(pieces.size());
+    forEachInParallel(pieces.size(), [&](std::size_t i) {
+        written[i] = writePiece(data, matches, pieces[i], itemsBefore[i], body + offsets[i],
+                                body + offsets[i + 1]);
+    });
+    std::uint8_t* openControl = nullptr;
+    for (const WrittenPiece& piece : written) {
+        if (openControl != nullptr) {
+            *openControl |= piece.inheritedBits;
+        }
+        if (piece.lastControl != nullptr) {
+            openControl = piece.lastControl;
+        }
     }
 }
 
@@ -56,14 +108,18 @@ std::vector<std::uint8_t> compress(const std::uint8_t* data, std::size_t size) {
     const std::unique_ptr<Match[]> matches = findLongestMatches(data, size);
     // Every item costs whole bits, its control bit included: the body is that many bits,
     // rounded up to bytes.
-    const std::uint64_t bits = chooseSteps(matches.get(), size);
+    const std::vector<ParsedPiece> pieces = chooseSteps(matches.get(), size);
+    std::uint64_t bits = 0;
+    for (const ParsedPiece& piece : pieces) {
+        bits += piece.bits;
+    }
     const std::size_t bodySize = static_cast<std::size_t>((bits + 7) / 8);
 
     std::vector<std::uint8_t> file;
     file.reserve(kHeaderSize + bodySize + 1);
     appendHeader(file, static_cast<std::uint32_t>(size));
     file.resize(kHeaderSize + bodySize + 1);
-    writeBody(data, size, matches.get(), file.data() + kHeaderSize, file.data() + file.size());
+    writeBody(data, matches.get(), pieces, file.data() + kHeaderSize, file.data() + file.size());
     file.resize(kHeaderSize + bodySize);
     return file;
 }

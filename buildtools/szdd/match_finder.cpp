@@ -12,13 +12,21 @@ namespace szdd {
 namespace {
 
 constexpr unsigned kHashBits = 14;
-// Positions are matched in slices of this many, each by its own trees primed with the window
-// before it, so that slices can run in parallel. Where the slices fall depends on nothing
-// but the data's length, so the output does not depend on the machine.
-constexpr std::size_t kSliceSize = std::size_t{1} << 15;
+// Positions are matched in slices, each by its own trees primed with the window before it,
+// so that slices can run in parallel. Where the slices fall depends on nothing but the data's
+// length, so the output does not depend on the machine. Large data takes the largest slices,
+// which waste least on priming; smaller data is cut into about kSlicesWanted, fewer when
+// that would make them shorter than kMinSliceSize, so that it too keeps the cores busy.
+constexpr std::size_t kMaxSliceSize = std::size_t{1} << 15;
+constexpr std::size_t kMinSliceSize = std::size_t{1} << 13;
+constexpr std::size_t kSlicesWanted = 12;
 // A position within a slice's text: the slice and the window before it.
 using Offset = std::uint16_t;
-static_assert(kSliceSize + kWindowSize < UINT16_MAX);
+static_assert(kMaxSliceSize + kWindowSize < UINT16_MAX);
+
+std::size_t sliceSizeFor(std::size_t size) {
+    return std::clamp((size + kSlicesWanted - 1) / kSlicesWanted, kMinSliceSize, kMaxSliceSize);
+}
 // Bytes readable past the last string that the tree holds, for whole-word comparisons.
 constexpr std::size_t kWordSlack = sizeof(std::uint64_t);
 constexpr std::size_t kPadding = kMaxMatch + kWordSlack;
@@ -168,10 +176,11 @@ std::unique_ptr<Match[]> findLongestMatches(const std::uint8_t* data, std::size_
     text.resize(textSize + kPadding);
 
     std::unique_ptr<Match[]> matches(new Match[size]);
-    forEachInParallel((size + kSliceSize - 1) / kSliceSize, [&](std::size_t slice) {
-        const std::size_t begin = kWindowSize + slice * kSliceSize;
-        matchSlice(text.data(), textSize, begin, std::min(begin + kSliceSize, textSize),
-                   matches.get() + slice * kSliceSize);
+    const std::size_t sliceSize = sliceSizeFor(size);
+    forEachInParallel((size + sliceSize - 1) / sliceSize, [&](std::size_t slice) {
+        const std::size_t begin = kWindowSize + slice * sliceSize;
+        matchSlice(text.data(), textSize, begin, std::min(begin + sliceSize, textSize),
+                   matches.get() + slice * sliceSize);
     });
     return matches;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <vector>
 
 #include "format.h"
@@ -16,7 +15,7 @@ constexpr std::size_t kRingMask = 31;
 static_assert(kRingMask + 1 > kMaxMatch + 1);
 
 // Pieces the parse is split into, at least this long, to be searched in parallel.
-constexpr std::size_t kPieceSize = std::size_t{1} << 16;
+constexpr std::size_t kPieceSize = std::size_t{1} << 13;
 
 // Cheapest steps from `begin` up to `end`, which no reference from this range reaches past;
 // returns their bits.
@@ -124,13 +123,20 @@ std::vector<std::size_t> pieceBounds(const Match* matches, std::size_t size) {
 
 }  // namespace
 
-std::uint64_t chooseSteps(Match* matches, std::size_t size) {
+std::vector<ParsedPiece> chooseSteps(Match* matches, std::size_t size) {
     const std::vector<std::size_t> bounds = pieceBounds(matches, size);
-    std::vector<std::uint64_t> bits(bounds.size() - 1);
-    forEachInParallel(bits.size(), [&](std::size_t piece) {
-        bits[piece] = chooseStepsWithin(matches, bounds[piece], bounds[piece + 1]);
+    std::vector<ParsedPiece> pieces(bounds.size() - 1);
+    forEachInParallel(pieces.size(), [&](std::size_t i) {
+        ParsedPiece& piece = pieces[i];
+        piece.begin = bounds[i];
+        piece.end = bounds[i + 1];
+        piece.bits = chooseStepsWithin(matches, piece.begin, piece.end);
+        piece.items = 0;
+        for (std::size_t position = piece.begin; position < piece.end; position += matches[position].step) {
+            ++piece.items;
+        }
     });
-    return std::accumulate(bits.begin(), bits.end(), std::uint64_t{0});
+    return pieces;
 }
 
 }  // namespace szdd

@@ -3,14 +3,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "match_finder.h"
 
 namespace szdd {
 
+// A stretch of the data that every parse passes through from its first position to its end,
+// and what the cheapest parse spends on it.
+struct ParsedPiece {
+    std::size_t begin;
+    std::size_t end;
+    std::uint64_t bits;   // control bits included
+    std::uint64_t items;  // literals and references
+};
+
 // Sets each match's step to what a cheapest parse takes from there: 1 for a literal, or the
 // length of a back-reference at the match's distance. Only the steps on the path from
-// position 0 are ever taken. Returns that parse's size in bits, control bits included.
-std::uint64_t chooseSteps(Match* matches, std::size_t size);
+// position 0 are ever taken. Returns that parse, cut into pieces in order.
+std::vector<ParsedPiece> chooseSteps(Match* matches, std::size_t size);
 
 }  // namespace szdd
