@@ -69,9 +69,13 @@ for file in "$work"/corpus/*; do
 done
 wait
 
-best_time() {  # fastest wall-clock seconds of $runs runs of the command
+# Fastest wall-clock seconds of $runs runs of the command. The file $output, if set, is
+# removed before each run and outside the timing, so that every tool writes a new file
+# and none is timed deleting the last run's output.
+best_time() {
     local best=1000000 start end
     for ((run = 0; run < runs; run++)); do
+        [ -n "${output:-}" ] && rm -f "$output"
         start=$EPOCHREALTIME
         "$@" >/dev/null 2>&1 || true
         end=$EPOCHREALTIME
@@ -82,8 +86,6 @@ best_time() {  # fastest wall-clock seconds of $runs runs of the command
 ratio() { awk -v a="$1" -v b="$2" "BEGIN { if (b > 0) printf \"$3\", a / b; else print \"-\" }"; }
 megabytes_per_second() { awk -v bytes="$1" -v seconds="$2" 'BEGIN { printf "%.0f", bytes / seconds / 1e6 }'; }
 
-# mscompress writes NAME_ beside its input, and refuses when that exists.
-mscompress_afresh() { rm -f "$1_"; mscompress "$1"; }
 
 # Does the SZDD file $1 expand, by libmspack, to exactly the file $2?
 expands_to() { "$mspack_expand" "$1" "$work/check" >/dev/null 2>&1 && cmp -s "$work/check" "$2"; }
@@ -104,7 +106,8 @@ for file in $(ls -S "$work"/corpus/*); do
     fi
 
     cp "$file" "$work/ms/$name"
-    mscompress_afresh "$work/ms/$name"
+    rm -f "$work/ms/${name}_"
+    mscompress "$work/ms/$name" >/dev/null 2>&1 || true
     ms_file=$work/ms/${name}_
     ms_size=$(stat -c %s "$ms_file")
     if expands_to "$ms_file" "$file"; then
@@ -118,10 +121,11 @@ for file in $(ls -S "$work"/corpus/*); do
     # Timings mean nothing for the tiny files: process start-up is all there is.
     compress_ratio=- expand_ratio=- compress_speed=- expand_speed=-
     if [ "$size" -ge 65536 ]; then
-        runs=3 ms_time=$(best_time mscompress_afresh "$work/ms/$name")
-        runs=7 pack_time=$(best_time "$szdd" compress "$file" "$work/packed")
-        runs=7 mspack_time=$(best_time "$mspack_expand" "$work/packed" "$work/out")
-        runs=7 unpack_time=$(best_time "$szdd" expand "$work/packed" "$work/out")
+        # mscompress writes NAME_ beside its input, and refuses when that exists.
+        runs=3 output="$work/ms/${name}_" ms_time=$(best_time mscompress "$work/ms/$name")
+        runs=7 output="$work/packed" pack_time=$(best_time "$szdd" compress "$file" "$work/packed")
+        runs=7 output="$work/out" mspack_time=$(best_time "$mspack_expand" "$work/packed" "$work/out")
+        runs=7 output="$work/out" unpack_time=$(best_time "$szdd" expand "$work/packed" "$work/out")
         compress_ratio=$(ratio "$ms_time" "$pack_time" %.1f)
         expand_ratio=$(ratio "$mspack_time" "$unpack_time" %.1f)
         compress_speed=$(megabytes_per_second "$size" "$pack_time")
