@@ -14,14 +14,3 @@ bool PlaceText(char* buffer, size_t bufferSize, size_t at, const char* text)
     memcpy(buffer + at, text, length + 1);
     return true;
 }
-
-size_t CopyTextCut(char* buffer, size_t bufferSize, size_t at, const char* text)
-{
-    if (bufferSize == 0 || at >= bufferSize)
-        return at;
-    size_t length = at;
-    for (; length + 1 < bufferSize && *text != '\0'; ++text)
-        buffer[length++] = *text;
-    buffer[length] = '\0';
-    return length;
-}

@@ -12,12 +12,3 @@ bool AppendText(char (&buffer)[N], size_t at, const char* text)
 {
     return PlaceText(buffer, N, at, text);
 }
-
-// Copies as much of text as fits from position `at`; gives the new length.
-size_t CopyTextCut(char* buffer, size_t bufferSize, size_t at, const char* text);
-
-template <size_t N>
-size_t CopyText(char (&buffer)[N], size_t at, const char* text)
-{
-    return CopyTextCut(buffer, N, at, text);
-}

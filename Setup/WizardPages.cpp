@@ -22,7 +22,9 @@ const size_t kVersionLabelSize = 100;
 // "Version " and the version from the license's first line, cut to fit the label.
 void BuildVersionLabel(const PackageResource& license, char (&label)[kVersionLabelSize])
 {
-    size_t length = CopyText(label, 0, "Version ");
+    static const char kPrefix[] = "Version ";
+    size_t length = sizeof kPrefix - 1;
+    memcpy(label, kPrefix, length);
     for (DWORD i = kVersionIndex; i < license.size && length + 1 < kVersionLabelSize; ++i)
     {
         const char c = static_cast<char>(license.bytes[i]);

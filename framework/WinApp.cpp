@@ -18,7 +18,7 @@ void RestrictDllSearchToSystemFolder()
 }
 }
 
-CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName)
+CWinApp::CWinApp()
 {
     currentApp = this;
 }

@@ -7,7 +7,7 @@ class CWinApp
 {
 public:
     // Constructing the application object makes it the current one.
-    explicit CWinApp(LPCSTR appName = nullptr);
+    CWinApp();
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
     virtual ~CWinApp();
@@ -17,7 +17,6 @@ public:
     virtual int Run();
     virtual int ExitInstance();
 
-    LPCSTR m_pszAppName;
     CWnd* m_pMainWnd = nullptr;
     int m_exitCode = 0;
 };
