@@ -1,6 +1,7 @@
 #include "match_finder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -70,9 +71,10 @@ public:
     explicit MatchTrees(const std::uint8_t* text)
         : text_(text), heads_(std::size_t{1} << kHashBits, kNoOffset), nodes_(new Node[kNodeMask + 1]) {}
 
-    // Inserts the string at `offset` and returns its longest match among the strings of
-    // the preceding window. Offsets must come in increasing order.
-    Match insert(Offset offset);
+    // Inserts the strings at offsets [first, last), in increasing order and following the
+    // offsets inserted before, and stores the longest match of each among the strings of
+    // its preceding window in out[offset - first], or nowhere when `out` is null.
+    void insert(Offset first, Offset last, Match* out);
 
 private:
     static constexpr Offset kNoOffset = UINT16_MAX;
@@ -84,21 +86,68 @@ private:
         Offset child[2];
     };
 
+    // A string inserted as the root of a tree that still holds strings of its window.
+    struct Descent {
+        Offset offset;
+        Offset oldRoot;
+    };
+
     static unsigned hash(const std::uint8_t* s) {
         const std::uint32_t key = s[0] | (s[1] << 8) | (s[2] << 16);
         return (key * 2654435761u) >> (32 - kHashBits);
     }
+
+    std::size_t plantRoots(Offset first, Offset last, Descent* descents);
+    Match descend(Descent descent);
 
     const std::uint8_t* text_;
     std::vector<Offset> heads_;
     std::unique_ptr<Node[]> nodes_;  // each written before it is read
 };
 
-Match MatchTrees::insert(Offset offset) {
+void MatchTrees::insert(Offset first, Offset last, Match* out) {
+    // Most strings of data that does not repeat itself find no other string of their window
+    // in their tree. Those are inserted in a first pass without a branch on whether they do;
+    // the rest are listed and searched in a second. A pass covers at most a window, so that
+    // the first never reuses the slot of a node the second still reads.
+    std::array<Descent, kWindowSize> descents;
+    for (Offset from = first; from < last;) {
+        const Offset to = static_cast<Offset>(std::min<std::size_t>(last, from + kWindowSize));
+        const std::size_t count = plantRoots(from, to, descents.data());
+        if (out != nullptr) {
+            std::fill(out + (from - first), out + (to - first), Match{0, 0, 0});
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const Match match = descend(descents[i]);
+            if (out != nullptr) {
+                out[descents[i].offset - first] = match;
+            }
+        }
+        from = to;
+    }
+}
+
+// Makes each of the strings at [first, last) the root of its tree, with no children, and
+// lists those whose tree held a string of their window, to be searched in order.
+std::size_t MatchTrees::plantRoots(Offset first, Offset last, Descent* descents) {
+    std::size_t count = 0;
+    for (Offset offset = first; offset < last; ++offset) {
+        Offset& head = heads_[hash(text_ + offset)];
+        const Offset oldRoot = head;
+        head = offset;
+        nodes_[offset & kNodeMask] = Node{{kNoOffset, kNoOffset}};
+        descents[count] = Descent{offset, oldRoot};
+        // kNoOffset is more than a window after every offset.
+        count += static_cast<std::size_t>(offset - oldRoot) - 1 < kWindowSize;
+    }
+    return count;
+}
+
+// Searches the tree below the new root for the longest match, moving every node it visits
+// to the side of the new root where it belongs.
+Match MatchTrees::descend(Descent descent) {
+    const Offset offset = descent.offset;
     const std::uint8_t* const string = text_ + offset;
-    Offset& head = heads_[hash(string)];
-    Offset candidate = head;
-    head = offset;
 
     // The open links where the next smaller and next larger node will hang, and how many
     // bytes every node below each is known to share with the new string.
@@ -110,6 +159,7 @@ Match MatchTrees::insert(Offset offset) {
 
     std::size_t bestLength = 0;
     Offset bestCandidate = 0;
+    Offset candidate = descent.oldRoot;
     while (candidate != kNoOffset && static_cast<std::size_t>(offset - candidate) <= kWindowSize) {
         const std::uint8_t* const other = text_ + candidate;
         const std::size_t length = commonLength(other, string, std::min(smallerShared, largerShared));
@@ -138,7 +188,7 @@ Match MatchTrees::insert(Offset offset) {
     }
     *smallerLink = kNoOffset;
     *largerLink = kNoOffset;
-    return matchTo(offset, bestCandidate, bestLength);
+    return bestLength >= kMinMatch ? matchTo(offset, bestCandidate, bestLength) : Match{0, 0, 0};
 }
 
 // Stores the longest match of every text position from `begin` to `end` (begin at least
@@ -150,14 +200,15 @@ void matchSlice(const std::uint8_t* text, std::size_t size, std::size_t begin, s
     // The initial blanks are one string over and over, each copy replacing the one before
     // in the tree: only the last full one matters.
     const std::size_t primeFrom = base == 0 ? kWindowSize - kMaxMatch : base;
-    for (std::size_t position = primeFrom; position < begin; ++position) {
-        trees.insert(static_cast<Offset>(position - base));
-    }
-    for (std::size_t position = begin; position < end; ++position) {
-        Match match = trees.insert(static_cast<Offset>(position - base));
-        // Near the end the strings run into the padding; the bytes before it decide.
+    trees.insert(static_cast<Offset>(primeFrom - base), kWindowSize, nullptr);
+    trees.insert(kWindowSize, static_cast<Offset>(end - base), out);
+    // Near the end the strings run into the padding; the bytes before it decide.
+    for (std::size_t position = std::max(begin, size - std::min(size, kMaxMatch)); position < end; ++position) {
+        Match& match = out[position - begin];
         match.length = static_cast<std::uint8_t>(std::min<std::size_t>(match.length, size - position));
-        out[position - begin] = match.length >= kMinMatch ? match : Match{};
+        if (match.length < kMinMatch) {
+            match = Match{0, 0, 0};
+        }
     }
 }
 
