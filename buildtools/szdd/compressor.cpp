@@ -1,5 +1,6 @@
 #include "compressor.h"
 
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,18 @@ struct WrittenPiece {
     std::uint8_t* lastControl;    // control byte of the last group it opened, or null
 };
 
+// Whether the next group's items, from the position of `matches`, are all literals.
+bool startsLiteralGroup(const Match* matches, std::size_t positionsLeft) {
+    if (positionsLeft < kItemsPerGroup) {
+        return false;
+    }
+    bool literals = true;
+    for (unsigned i = 0; i < kItemsPerGroup; ++i) {
+        literals &= matches[i].step == 1;
+    }
+    return literals;
+}
+
 // Writes the items that the steps in `matches` choose for `piece` into [out, end), which
 // has room for them. `itemsBefore` counts
 // the items of the pieces before it. Pieces are written in parallel, so the control byte of
@@ -34,6 +47,16 @@ WrittenPiece writePiece(const std::uint8_t* data, const Match* matches, const Pa
         items = kItemsPerGroup;
     }
     for (std::size_t position = piece.begin; position < piece.end;) {
+        if (items == kItemsPerGroup && startsLiteralGroup(matches + position, piece.end - position) &&
+            end - out >= static_cast<std::ptrdiff_t>(1 + kItemsPerGroup)) {
+            // The common case in data that does not repeat itself, taken a group at a time.
+            written.lastControl = out;
+            *out++ = 0xFF;
+            std::memcpy(out, data + position, kItemsPerGroup);
+            out += kItemsPerGroup;
+            position += kItemsPerGroup;
+            continue;
+        }
         if (items == kItemsPerGroup) {
             control = out++;
             written.lastControl = control;

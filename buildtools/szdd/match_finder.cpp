@@ -12,7 +12,7 @@
 namespace szdd {
 namespace {
 
-constexpr unsigned kHashBits = 14;
+constexpr unsigned kHashBits = 16;
 // Positions are matched in slices, each by its own trees primed with the window before it,
 // so that slices can run in parallel. Where the slices fall depends on nothing but the data's
 // length, so the output does not depend on the machine. Large data takes the largest slices,

@@ -62,6 +62,25 @@ std::uint64_t chooseStepsWithin(Match* matches, std::size_t begin, std::size_t e
             ++repeating;
             continue;
         }
+        if (length == 0) {
+            // Literals back to the next position where a reference starts. No reference from
+            // before reaches past the last of them + 2, where none from here could end:
+            // nothing stays in reach.
+            std::uint64_t bits = bitsFrom[(position + 1) & kRingMask];
+            for (;;) {
+                bits += kLiteralBits;
+                bitsFrom[position & kRingMask] = bits;
+                matches[position].step = 1;
+                if (position == begin || matches[position - 1].length != 0) {
+                    break;
+                }
+                --position;
+            }
+            endsCount = 0;
+            endsStale = false;
+            repeating = 0;
+            continue;
+        }
         if (endsStale) {
             // As the search left them after position + 1, whose match reached kMaxMatch.
             endsCount = 0;
