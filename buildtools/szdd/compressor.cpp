@@ -1,5 +1,6 @@
 #include "compressor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -121,14 +122,19 @@ void writeBody(const std::uint8_t* data, const Match* matches, const std::vector
     }
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> compress(const std::uint8_t* data, std::size_t size) {
+void checkLength(std::size_t size) {
     if (size > kMaxExpandedLength) {
         throw FormatError("input is " + std::to_string(size) + " bytes; SZDD records at most " +
                           std::to_string(kMaxExpandedLength));
     }
-    const std::unique_ptr<Match[]> matches = findLongestMatches(data, size);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> compress(const PaddedData& data) {
+    const std::size_t size = data.size();
+    checkLength(size);
+    const std::unique_ptr<Match[]> matches = findLongestMatches(data);
     // Every item costs whole bits, its control bit included: the body is that many bits,
     // rounded up to bytes.
     const std::vector<ParsedPiece> pieces = chooseSteps(matches.get(), size);
@@ -142,9 +148,16 @@ std::vector<std::uint8_t> compress(const std::uint8_t* data, std::size_t size) {
     file.reserve(kHeaderSize + bodySize + 1);
     appendHeader(file, static_cast<std::uint32_t>(size));
     file.resize(kHeaderSize + bodySize + 1);
-    writeBody(data, matches.get(), pieces, file.data() + kHeaderSize, file.data() + file.size());
+    writeBody(data.data(), matches.get(), pieces, file.data() + kHeaderSize, file.data() + file.size());
     file.resize(kHeaderSize + bodySize);
     return file;
+}
+
+std::vector<std::uint8_t> compress(const std::uint8_t* data, std::size_t size) {
+    checkLength(size);
+    PaddedData padded(size);
+    std::copy(data, data + size, padded.data());
+    return compress(padded);
 }
 
 }  // namespace szdd

@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "padded_data.h"
+
 namespace szdd {
 
 // The SZDD file for `data`, with the smallest body the format allows.
 // Throws FormatError when `data` is too long for the header's 32-bit length.
+std::vector<std::uint8_t> compress(const PaddedData& data);
+// The same for data that lies elsewhere; it is copied first.
 std::vector<std::uint8_t> compress(const std::uint8_t* data, std::size_t size);
 
 }  // namespace szdd

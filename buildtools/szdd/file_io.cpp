@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "padded_data.h"
+
 namespace szdd {
 namespace {
 
@@ -29,12 +31,13 @@ std::optional<std::uintmax_t> regularFileSize(const std::string& path) {
     return error ? std::nullopt : std::optional<std::uintmax_t>(size);
 }
 
-std::vector<std::uint8_t> readFile(const std::string& path) {
+template <class Buffer>
+Buffer readFileAs(const std::string& path) {
     const FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         throwFileError("open", path);
     }
-    std::vector<std::uint8_t> bytes(regularFileSize(path).value_or(0));
+    Buffer bytes(regularFileSize(path).value_or(0));
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
@@ -45,7 +48,7 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
                 break;
             }
             bytes.resize(bytes.size() + bytes.size() / 2 + 65536);
-            bytes[filled++] = static_cast<std::uint8_t>(next);
+            bytes.data()[filled++] = static_cast<std::uint8_t>(next);
         }
         const std::size_t got = std::fread(bytes.data() + filled, 1, bytes.size() - filled, file.get());
         if (got == 0) {
@@ -59,6 +62,9 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
     bytes.resize(filled);
     return bytes;
 }
+
+template std::vector<std::uint8_t> readFileAs(const std::string& path);
+template PaddedData readFileAs(const std::string& path);
 
 OutputFile::OutputFile(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
     if (!file_) {

@@ -19,7 +19,13 @@ public:
 // The size of `path` if it is a regular file, known before reading it.
 std::optional<std::uintmax_t> regularFileSize(const std::string& path);
 
-std::vector<std::uint8_t> readFile(const std::string& path);
+// The whole file at `path`, in a Buffer of bytes (std::vector or PaddedData).
+template <class Buffer>
+Buffer readFileAs(const std::string& path);
+
+inline std::vector<std::uint8_t> readFile(const std::string& path) {
+    return readFileAs<std::vector<std::uint8_t>>(path);
+}
 
 // A file written a piece at a time. Unless commit() is reached, it is removed again: a
 // failed run leaves no half-written output behind.

@@ -39,9 +39,9 @@ void compressCommand(const std::string& in, const std::string& out) {
                                 " bytes; SZDD records at most " +
                                 std::to_string(szdd::kMaxExpandedLength));
     }
-    const std::vector<std::uint8_t> data = szdd::readFile(in);
+    const szdd::PaddedData data = szdd::readFileAs<szdd::PaddedData>(in);
     try {
-        szdd::writeFile(out, szdd::compress(data.data(), data.size()));
+        szdd::writeFile(out, szdd::compress(data));
     } catch (const szdd::FormatError& error) {
         throw szdd::FormatError(in + ": " + error.what());
     }

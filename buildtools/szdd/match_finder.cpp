@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <memory>
-#include <vector>
+#include <mutex>
+#include <optional>
 
 #include "format.h"
 #include "parallel.h"
@@ -13,24 +15,22 @@ namespace szdd {
 namespace {
 
 constexpr unsigned kHashBits = 16;
-// Positions are matched in slices, each by its own trees primed with the window before it,
-// so that slices can run in parallel. Where the slices fall depends on nothing but the data's
-// length, so the output does not depend on the machine. Large data takes the largest slices,
-// which waste least on priming; smaller data is cut into about kSlicesWanted, fewer when
-// that would make them shorter than kMinSliceSize, so that it too keeps the cores busy.
+// Positions are matched in slices, so that slices can run in parallel. Large data takes the
+// largest slices; smaller data is cut into about kSlicesWanted, fewer when that would make
+// them shorter than kMinSliceSize, so that it too keeps the cores busy.
 constexpr std::size_t kMaxSliceSize = std::size_t{1} << 15;
 constexpr std::size_t kMinSliceSize = std::size_t{1} << 13;
 constexpr std::size_t kSlicesWanted = 12;
-// A position within a slice's text: the slice and the window before it.
-using Offset = std::uint16_t;
-static_assert(kMaxSliceSize + kWindowSize < UINT16_MAX);
+// A position in the text: the initial blanks, then the data.
+using Offset = std::uint32_t;
 
 std::size_t sliceSizeFor(std::size_t size) {
     return std::clamp((size + kSlicesWanted - 1) / kSlicesWanted, kMinSliceSize, kMaxSliceSize);
 }
+
 // Bytes readable past the last string that the tree holds, for whole-word comparisons.
 constexpr std::size_t kWordSlack = sizeof(std::uint64_t);
-constexpr std::size_t kPadding = kMaxMatch + kWordSlack;
+static_assert(PaddedData::kPadding >= kMaxMatch + kWordSlack);
 
 // Number of equal leading bytes of `a` and `b`, capped at kMaxMatch, from `known` on.
 // Compares a word at a time and may read up to kWordSlack bytes past the cap.
@@ -63,13 +63,16 @@ Match matchTo(std::size_t position, std::size_t source, std::size_t length) {
 // node's descendants are all older than it: once a node has left the window, its whole
 // subtree has too, and the search can stop there without missing anything. Searching visits
 // the new string's nearest neighbours in that order, and one of them is its longest match.
-// Positions are offsets from the start of one slice's text, which keeps them, and the
-// trees, small.
+// The window's part of each tree is the same whatever came before it, so trees primed on
+// the window before a slice find the same matches as trees that went through all earlier
+// positions.
 class MatchTrees {
 public:
-    // `text` must stay readable kPadding bytes past every inserted position.
-    explicit MatchTrees(const std::uint8_t* text)
-        : text_(text), heads_(std::size_t{1} << kHashBits, kNoOffset), nodes_(new Node[kNodeMask + 1]) {}
+    // `text` is a PaddedData's text.
+    explicit MatchTrees(const std::uint8_t* text) : text_(text) { clear(); }
+
+    // Forgets every string inserted.
+    void clear() { heads_.fill(kNoOffset); }
 
     // Inserts the strings at offsets [first, last), in increasing order and following the
     // offsets inserted before, and stores the longest match of each among the strings of
@@ -77,7 +80,7 @@ public:
     void insert(Offset first, Offset last, Match* out);
 
 private:
-    static constexpr Offset kNoOffset = UINT16_MAX;
+    static constexpr Offset kNoOffset = UINT32_MAX;
     // Twice the window, so that the slot of a position still in the window is never reused.
     static constexpr std::size_t kNodeMask = 2 * kWindowSize - 1;
 
@@ -101,8 +104,8 @@ private:
     Match descend(Descent descent);
 
     const std::uint8_t* text_;
-    std::vector<Offset> heads_;
-    std::unique_ptr<Node[]> nodes_;  // each written before it is read
+    std::array<Offset, std::size_t{1} << kHashBits> heads_;
+    std::array<Node, kNodeMask + 1> nodes_;  // each written before it is read
 };
 
 void MatchTrees::insert(Offset first, Offset last, Match* out) {
@@ -191,48 +194,72 @@ Match MatchTrees::descend(Descent descent) {
     return bestLength >= kMinMatch ? matchTo(offset, bestCandidate, bestLength) : Match{0, 0, 0};
 }
 
-// Stores the longest match of every text position from `begin` to `end` (begin at least
-// kWindowSize) in out[position - begin], with trees of its own primed on the window before
-// `begin`: for the first slice, the initial blanks.
-void matchSlice(const std::uint8_t* text, std::size_t size, std::size_t begin, std::size_t end, Match* out) {
-    const std::size_t base = begin - kWindowSize;
-    MatchTrees trees(text + base);
-    // The initial blanks are one string over and over, each copy replacing the one before
-    // in the tree: only the last full one matters.
-    const std::size_t primeFrom = base == 0 ? kWindowSize - kMaxMatch : base;
-    trees.insert(static_cast<Offset>(primeFrom - base), kWindowSize, nullptr);
-    trees.insert(kWindowSize, static_cast<Offset>(end - base), out);
+// Slices handed out to the threads: to the first from the front, so that it takes them in
+// order and its trees go on from one to the next; to the others from the back, each primed
+// on the window before it. Threads that start late so find the front runner well ahead.
+class SliceQueue {
+public:
+    explicit SliceQueue(std::size_t count) : back_(count) {}
+
+    // Whether the calling thread is the first to ask, and takes its slices from the front.
+    bool joinAtFront() { return !frontTaken_.exchange(true); }
+    std::optional<std::size_t> takeFront() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return front_ < back_ ? std::optional<std::size_t>(front_++) : std::nullopt;
+    }
+    std::optional<std::size_t> takeBack() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return front_ < back_ ? std::optional<std::size_t>(--back_) : std::nullopt;
+    }
+
+private:
+    std::atomic<bool> frontTaken_{false};
+    std::mutex mutex_;
+    std::size_t front_ = 0;
+    std::size_t back_;
+};
+
+}  // namespace
+
+std::unique_ptr<Match[]> findLongestMatches(const PaddedData& data) {
+    const std::uint8_t* const text = data.text();
+    const std::size_t textSize = data.textSize();
+    const std::size_t size = data.size();
+    std::unique_ptr<Match[]> matches(new Match[size]);
+    const std::size_t sliceSize = sliceSizeFor(size);
+    const std::size_t sliceCount = (size + sliceSize - 1) / sliceSize;
+    SliceQueue queue(sliceCount);
+    forEachInParallel(sliceCount, [&](std::size_t) {
+        const bool front = queue.joinAtFront();
+        // The trees live on the stack of the thread that uses them: a small file's work is
+        // over before heap memory of a new thread would have come in.
+        MatchTrees trees(text);
+        std::optional<std::size_t> inserted;  // where the strings in the trees end, once any are
+        while (const std::optional<std::size_t> slice = front ? queue.takeFront() : queue.takeBack()) {
+            const std::size_t begin = kWindowSize + *slice * sliceSize;
+            const std::size_t end = std::min(begin + sliceSize, textSize);
+            if (inserted != begin) {
+                if (inserted) {
+                    trees.clear();
+                }
+                // The initial blanks are one string over and over, each copy replacing the
+                // one before in the tree: only the last full one matters.
+                inserted = std::max(begin - kWindowSize, kWindowSize - kMaxMatch);
+            }
+            trees.insert(static_cast<Offset>(*inserted), static_cast<Offset>(begin), nullptr);
+            Match* const out = matches.get() + (begin - kWindowSize);
+            trees.insert(static_cast<Offset>(begin), static_cast<Offset>(end), out);
+            inserted = end;
+        }
+    });
     // Near the end the strings run into the padding; the bytes before it decide.
-    for (std::size_t position = std::max(begin, size - std::min(size, kMaxMatch)); position < end; ++position) {
-        Match& match = out[position - begin];
+    for (std::size_t position = size - std::min(size, kMaxMatch); position < size; ++position) {
+        Match& match = matches[position];
         match.length = static_cast<std::uint8_t>(std::min<std::size_t>(match.length, size - position));
         if (match.length < kMinMatch) {
             match = Match{0, 0, 0};
         }
     }
-}
-
-}  // namespace
-
-std::unique_ptr<Match[]> findLongestMatches(const std::uint8_t* data, std::size_t size) {
-    // The window's initial blanks followed by the data, so that matches reach back into the
-    // blanks like into any other earlier byte, then padding, so that every string has 18
-    // bytes to be ordered by. A match that runs into the padding is cut where it starts:
-    // the longest match before the cut is the longest whatever the padding holds.
-    std::vector<std::uint8_t> text;
-    text.reserve(kWindowSize + size + kPadding);
-    text.assign(kWindowSize, kWindowFill);
-    text.insert(text.end(), data, data + size);
-    const std::size_t textSize = text.size();
-    text.resize(textSize + kPadding);
-
-    std::unique_ptr<Match[]> matches(new Match[size]);
-    const std::size_t sliceSize = sliceSizeFor(size);
-    forEachInParallel((size + sliceSize - 1) / sliceSize, [&](std::size_t slice) {
-        const std::size_t begin = kWindowSize + slice * sliceSize;
-        matchSlice(text.data(), textSize, begin, std::min(begin + sliceSize, textSize),
-                   matches.get() + slice * sliceSize);
-    });
     return matches;
 }
 

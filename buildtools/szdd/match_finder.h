@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "padded_data.h"
+
 namespace szdd {
 
 // No default values: arrays of these are large, and each element is written once, by the
@@ -15,10 +17,10 @@ struct Match {
     std::uint8_t step;       // left for the parser: what the cheapest parse takes from here
 };
 
-// For each of the `size` positions of `data`, the longest match (capped at 18 and at the
+// For each of the positions of `data`, the longest match (capped at 18 and at the
 // data's end) that a back-reference can copy: from any of the 4096 preceding window bytes,
 // the initial blanks included, overlapping the bytes being produced if need be. Exact, not a
 // heuristic.
-std::unique_ptr<Match[]> findLongestMatches(const std::uint8_t* data, std::size_t size);
+std::unique_ptr<Match[]> findLongestMatches(const PaddedData& data);
 
 }  // namespace szdd

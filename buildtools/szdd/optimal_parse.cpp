@@ -18,8 +18,8 @@ static_assert(kRingMask + 1 > kMaxMatch + 1);
 constexpr std::size_t kPieceSize = std::size_t{1} << 13;
 
 // Cheapest steps from `begin` up to `end`, which no reference from this range reaches past;
-// returns their bits.
-std::uint64_t chooseStepsWithin(Match* matches, std::size_t begin, std::size_t end) {
+// returns their bits and items.
+ParsedPiece chooseStepsWithin(Match* matches, std::size_t begin, std::size_t end) {
     // Shortest path from the end backwards. A reference costs the same whatever its length,
     // and every length up to a position's longest match is available at its distance, so the
     // best reference from a position ends at the cheapest position among the next 3 to
@@ -27,6 +27,7 @@ std::uint64_t chooseStepsWithin(Match* matches, std::size_t begin, std::size_t e
     // position (an exact longest match shrinks by at most one per step), and gains one at
     // its start: a sliding-window minimum.
     std::array<std::uint64_t, kRingMask + 1> bitsFrom{};  // fewest bits from here to `end`
+    std::array<std::uint64_t, kRingMask + 1> itemsFrom{};  // items of those bits
 
     // Ends of references still within reach, nearest first, their bitsFrom never falling
     // towards the back: the back is the cheapest, and the farthest among equals.
@@ -56,8 +57,10 @@ std::uint64_t chooseStepsWithin(Match* matches, std::size_t begin, std::size_t e
     for (std::size_t position = end; position-- > begin;) {
         const std::size_t length = matches[position].length;
         if (length == kMaxMatch && repeating >= kMaxMatch) {
+            const std::uint8_t step = matches[position + kMaxMatch].step;
             bitsFrom[position & kRingMask] = bitsFrom[(position + kMaxMatch) & kRingMask] + kReferenceBits;
-            matches[position].step = matches[position + kMaxMatch].step;
+            itemsFrom[position & kRingMask] = itemsFrom[(position + step) & kRingMask] + 1;
+            matches[position].step = step;
             endsStale = true;
             ++repeating;
             continue;
@@ -67,9 +70,11 @@ std::uint64_t chooseStepsWithin(Match* matches, std::size_t begin, std::size_t e
             // before reaches past the last of them + 2, where none from here could end:
             // nothing stays in reach.
             std::uint64_t bits = bitsFrom[(position + 1) & kRingMask];
+            std::uint64_t items = itemsFrom[(position + 1) & kRingMask];
             for (;;) {
                 bits += kLiteralBits;
                 bitsFrom[position & kRingMask] = bits;
+                itemsFrom[position & kRingMask] = ++items;
                 matches[position].step = 1;
                 if (position == begin || matches[position - 1].length != 0) {
                     break;
@@ -111,12 +116,13 @@ std::uint64_t chooseStepsWithin(Match* matches, std::size_t begin, std::size_t e
             }
         }
         bitsFrom[position & kRingMask] = best;
+        itemsFrom[position & kRingMask] = itemsFrom[(position + step) & kRingMask] + 1;
         matches[position].step = step;
         const bool repeats = length == kMaxMatch &&
                              best == bitsFrom[(position + kMaxMatch) & kRingMask] + kReferenceBits;
         repeating = repeats ? repeating + 1 : 0;
     }
-    return bitsFrom[begin & kRingMask];
+    return ParsedPiece{begin, end, bitsFrom[begin & kRingMask], itemsFrom[begin & kRingMask]};
 }
 
 // Piece boundaries: positions that no reference reaches across, so that every parse passes
@@ -146,14 +152,7 @@ std::vector<ParsedPiece> chooseSteps(Match* matches, std::size_t size) {
     const std::vector<std::size_t> bounds = pieceBounds(matches, size);
     std::vector<ParsedPiece> pieces(bounds.size() - 1);
     forEachInParallel(pieces.size(), [&](std::size_t i) {
-        ParsedPiece& piece = pieces[i];
-        piece.begin = bounds[i];
-        piece.end = bounds[i + 1];
-        piece.bits = chooseStepsWithin(matches, piece.begin, piece.end);
-        piece.items = 0;
-        for (std::size_t position = piece.begin; position < piece.end; position += matches[position].step) {
-            ++piece.items;
-        }
+        pieces[i] = chooseStepsWithin(matches, bounds[i], bounds[i + 1]);
     });
     return pieces;
 }

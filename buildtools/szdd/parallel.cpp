@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -9,6 +10,11 @@
 
 namespace szdd {
 namespace {
+
+// How long a helper keeps watching for the next call before it goes to sleep. A call
+// follows the last one within a fraction of this when a file is compressed, and a sleeping
+// thread can take a millisecond to wake: longer than a small file's whole work.
+constexpr std::chrono::milliseconds kWatchTime{20};
 
 // Threads that wait for calls of forEachInParallel and help with their tasks.
 class Pool {
@@ -18,19 +24,19 @@ public:
     void run(std::size_t helpers, std::size_t count, const std::function<void(std::size_t)>& task);
 
 private:
-    // Starts the helpers numbered [first, last) from the calling thread, a few at a time:
-    // each new one starts half of the rest, so that they all run after a few start-ups.
+    // Starts the helpers numbered [first, last), a few at a time: each new one starts half
+    // of the rest, so that the calling thread only starts one and goes to work.
     void start(std::size_t first, std::size_t last);
     void serve();
+    bool join(unsigned long& joined);
     void work();
 
     std::mutex mutex_;
     std::condition_variable jobPosted_;
-    std::condition_variable helpersDone_;
-    std::size_t started_ = 0;     // only the calling thread touches it
-    unsigned long job_ = 0;       // numbers the calls, so a helper joins each once
-    bool open_ = false;           // whether helpers may still join the current call
-    std::size_t busy_ = 0;        // helpers inside the current call
+    std::size_t started_ = 0;              // only the calling thread touches it
+    std::atomic<unsigned long> job_{0};    // numbers the calls, so a helper joins each once
+    bool open_ = false;                    // whether helpers may still join the current call
+    std::atomic<std::size_t> busy_{0};     // helpers inside the current call
     const std::function<void(std::size_t)>* task_ = nullptr;
     std::size_t count_ = 0;
     std::atomic<std::size_t> next_{0};
@@ -42,18 +48,32 @@ void Pool::run(std::size_t helpers, std::size_t count, const std::function<void(
         task_ = &task;
         count_ = count;
         next_ = 0;
-        ++job_;
         open_ = true;
+        ++job_;
     }
     jobPosted_.notify_all();
     if (started_ < helpers) {
-        start(started_, helpers);
-        started_ = helpers;
+        try {
+            const std::size_t first = started_;
+            std::thread([this, first, helpers] {
+                start(first + 1, helpers);
+                serve();
+            }).detach();
+            started_ = helpers;
+        } catch (const std::system_error&) {
+            // Fewer threads only means slower.
+        }
     }
     work();
-    std::unique_lock<std::mutex> lock(mutex_);
-    open_ = false;
-    helpersDone_.wait(lock, [&] { return busy_ == 0; });
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        open_ = false;
+    }
+    // The helpers still inside are finishing their last task: waiting for them without
+    // sleeping spares the wake-up.
+    while (busy_.load(std::memory_order_acquire) != 0) {
+        std::this_thread::yield();
+    }
 }
 
 void Pool::start(std::size_t first, std::size_t last) {
@@ -65,27 +85,42 @@ void Pool::start(std::size_t first, std::size_t last) {
                 serve();
             }).detach();
         } catch (const std::system_error&) {
-            return;  // fewer threads only means slower
+            return;
         }
         first = middle;
     }
 }
 
+// Joins the current call unless it has closed or `joined` already is it.
+bool Pool::join(unsigned long& joined) {
+    if (!open_ || job_ == joined) {
+        return false;
+    }
+    joined = job_;
+    busy_.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
 void Pool::serve() {
     unsigned long joined = 0;
     for (;;) {
-        {
+        bool joining = false;
+        const auto watchEnd = std::chrono::steady_clock::now() + kWatchTime;
+        while (!joining && std::chrono::steady_clock::now() < watchEnd) {
+            if (job_.load(std::memory_order_relaxed) != joined) {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                joining = join(joined);
+            }
+            if (!joining) {
+                std::this_thread::yield();
+            }
+        }
+        if (!joining) {
             std::unique_lock<std::mutex> lock(mutex_);
-            jobPosted_.wait(lock, [&] { return open_ && job_ != joined; });
-            joined = job_;
-            ++busy_;
+            jobPosted_.wait(lock, [&] { return join(joined); });
         }
         work();
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            --busy_;
-        }
-        helpersDone_.notify_one();
+        busy_.fetch_sub(1, std::memory_order_release);
     }
 }
 

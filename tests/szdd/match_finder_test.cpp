@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "reference_parse.h"
@@ -47,7 +48,9 @@ class MatchFinderTest : public testing::TestWithParam<MatchCase> {};
 TEST_P(MatchFinderTest, FindsTheLongestMatchAtItsDistance) {
     const std::vector<std::uint8_t> data = GetParam().make();
     const std::size_t stride = GetParam().stride;
-    const std::unique_ptr<szdd::Match[]> matches = szdd::findLongestMatches(data.data(), data.size());
+    szdd::PaddedData padded(data.size());
+    std::copy(data.begin(), data.end(), padded.data());
+    const std::unique_ptr<szdd::Match[]> matches = szdd::findLongestMatches(padded);
     for (std::size_t position = 0; position < data.size(); position += stride) {
         const szdd::Match& match = matches[position];
         ASSERT_EQ(match.length, szdd_test::referenceLongestMatch(data, position)) << "at " << position;
