@@ -153,6 +153,12 @@ std::vector<std::uint8_t> compress(const PaddedData& data) {
     return file;
 }
 
+void prepareToCompress(std::uint64_t size) {
+    if (size <= kMaxExpandedLength) {
+        startHelpers(sliceCountFor(static_cast<std::size_t>(size)));
+    }
+}
+
 std::vector<std::uint8_t> compress(const std::uint8_t* data, std::size_t size) {
     checkLength(size);
     PaddedData padded(size);

@@ -39,6 +39,10 @@ void compressCommand(const std::string& in, const std::string& out) {
                                 " bytes; SZDD records at most " +
                                 std::to_string(szdd::kMaxExpandedLength));
     }
+    if (size) {
+        // The helper threads come up while the file is read.
+        szdd::prepareToCompress(*size);
+    }
     const szdd::PaddedData data = szdd::readFileAs<szdd::PaddedData>(in);
     try {
         szdd::writeFile(out, szdd::compress(data));

@@ -221,13 +221,18 @@ private:
 
 }  // namespace
 
+std::size_t sliceCountFor(std::size_t size) {
+    const std::size_t sliceSize = sliceSizeFor(size);
+    return (size + sliceSize - 1) / sliceSize;
+}
+
 std::unique_ptr<Match[]> findLongestMatches(const PaddedData& data) {
     const std::uint8_t* const text = data.text();
     const std::size_t textSize = data.textSize();
     const std::size_t size = data.size();
     std::unique_ptr<Match[]> matches(new Match[size]);
     const std::size_t sliceSize = sliceSizeFor(size);
-    const std::size_t sliceCount = (size + sliceSize - 1) / sliceSize;
+    const std::size_t sliceCount = sliceCountFor(size);
     SliceQueue queue(sliceCount);
     forEachInParallel(sliceCount, [&](std::size_t) {
         const bool front = queue.joinAtFront();

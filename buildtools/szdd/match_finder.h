@@ -23,4 +23,7 @@ struct Match {
 // heuristic.
 std::unique_ptr<Match[]> findLongestMatches(const PaddedData& data);
 
+// How many slices findLongestMatches cuts `size` bytes into, to be matched in parallel.
+std::size_t sliceCountFor(std::size_t size);
+
 }  // namespace szdd

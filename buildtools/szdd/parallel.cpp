@@ -22,6 +22,8 @@ public:
     // Grows the pool towards `helpers` threads, and runs task(0) to task(count - 1) on them
     // and on the calling thread.
     void run(std::size_t helpers, std::size_t count, const std::function<void(std::size_t)>& task);
+    // Starts threads until there are `helpers`, or as many as the system gives.
+    void grow(std::size_t helpers);
 
 private:
     // Starts the helpers numbered [first, last), a few at a time: each new one starts half
@@ -52,18 +54,7 @@ void Pool::run(std::size_t helpers, std::size_t count, const std::function<void(
         ++job_;
     }
     jobPosted_.notify_all();
-    if (started_ < helpers) {
-        try {
-            const std::size_t first = started_;
-            std::thread([this, first, helpers] {
-                start(first + 1, helpers);
-                serve();
-            }).detach();
-            started_ = helpers;
-        } catch (const std::system_error&) {
-            // Fewer threads only means slower.
-        }
-    }
+    grow(helpers);
     work();
     {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -73,6 +64,22 @@ void Pool::run(std::size_t helpers, std::size_t count, const std::function<void(
     // sleeping spares the wake-up.
     while (busy_.load(std::memory_order_acquire) != 0) {
         std::this_thread::yield();
+    }
+}
+
+void Pool::grow(std::size_t helpers) {
+    if (started_ >= helpers) {
+        return;
+    }
+    try {
+        const std::size_t first = started_;
+        std::thread([this, first, helpers] {
+            start(first + 1, helpers);
+            serve();
+        }).detach();
+        started_ = helpers;
+    } catch (const std::system_error&) {
+        // Fewer threads only means slower.
     }
 }
 
@@ -130,7 +137,26 @@ void Pool::work() {
     }
 }
 
+// Never destroyed: its helpers wait on it until the process ends.
+Pool& pool() {
+    static Pool& pool = *new Pool;
+    return pool;
+}
+std::mutex calls;  // one call at a time uses the pool
+
+std::size_t helpersFor(std::size_t count) {
+    const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(threads, count) - 1;
+}
+
 }  // namespace
+
+void startHelpers(std::size_t count) {
+    if (count > 1) {
+        const std::lock_guard<std::mutex> lock(calls);
+        pool().grow(helpersFor(count));
+    }
+}
 
 void forEachInParallel(std::size_t count, const std::function<void(std::size_t)>& task) {
     if (count <= 1) {
@@ -140,12 +166,8 @@ void forEachInParallel(std::size_t count, const std::function<void(std::size_t)>
         }
         return;
     }
-    // Never destroyed: its helpers wait on it until the process ends.
-    static Pool& pool = *new Pool;
-    static std::mutex calls;  // one call at a time uses the pool
     const std::lock_guard<std::mutex> lock(calls);
-    const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
-    pool.run(std::min(threads, count) - 1, count, task);
+    pool().run(helpersFor(count), count, task);
 }
 
 }  // namespace szdd

@@ -11,4 +11,8 @@ namespace szdd {
 // for later calls: starting one costs more than the work of a small file's slice.
 void forEachInParallel(std::size_t count, const std::function<void(std::size_t)>& task);
 
+// Starts the threads that a call with `count` tasks will use, for a caller with other work
+// to do first: a new thread can take milliseconds to come in.
+void startHelpers(std::size_t count);
+
 }  // namespace szdd
