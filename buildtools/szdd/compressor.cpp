@@ -23,24 +23,25 @@ struct WrittenPiece {
     std::uint8_t* lastControl;    // control byte of the last group it opened, or null
 };
 
-// Whether the next group's items, from the position of `matches`, are all literals.
-bool startsLiteralGroup(const Match* matches, std::size_t positionsLeft) {
+// Whether the next group's items, from the position of `steps`, are all literals.
+bool startsLiteralGroup(const std::uint8_t* steps, std::size_t positionsLeft) {
+    constexpr std::uint64_t kEightLiterals = 0x0101010101010101;
+    static_assert(kItemsPerGroup == sizeof kEightLiterals);
     if (positionsLeft < kItemsPerGroup) {
         return false;
     }
-    bool literals = true;
-    for (unsigned i = 0; i < kItemsPerGroup; ++i) {
-        literals &= matches[i].step == 1;
-    }
-    return literals;
+    std::uint64_t group;
+    std::memcpy(&group, steps, sizeof group);
+    return group == kEightLiterals;
 }
 
 // Writes the items that the steps in `matches` choose for `piece` into [out, end), which
-// has room for them. `itemsBefore` counts
-// the items of the pieces before it. Pieces are written in parallel, so the control byte of
-// a group that began in an earlier piece is left to the caller.
-WrittenPiece writePiece(const std::uint8_t* data, const Match* matches, const ParsedPiece& piece,
+// has room for them. `itemsBefore` counts the items of the pieces before it. Pieces are
+// written in parallel, so the control byte of a group that began in an earlier piece is
+// left to the caller.
+WrittenPiece writePiece(const std::uint8_t* data, const Matches& matches, const ParsedPiece& piece,
                         std::uint64_t itemsBefore, std::uint8_t* out, const std::uint8_t* end) {
+    const std::uint8_t* const steps = matches.length.get();
     WrittenPiece written{0, nullptr};
     std::uint8_t* control = &written.inheritedBits;
     unsigned items = static_cast<unsigned>(itemsBefore % kItemsPerGroup);
@@ -48,7 +49,7 @@ WrittenPiece writePiece(const std::uint8_t* data, const Match* matches, const Pa
         items = kItemsPerGroup;
     }
     for (std::size_t position = piece.begin; position < piece.end;) {
-        if (items == kItemsPerGroup && startsLiteralGroup(matches + position, piece.end - position) &&
+        if (items == kItemsPerGroup && startsLiteralGroup(steps + position, piece.end - position) &&
             end - out >= static_cast<std::ptrdiff_t>(1 + kItemsPerGroup)) {
             // The common case in data that does not repeat itself, taken a group at a time.
             written.lastControl = out;
@@ -63,35 +64,33 @@ WrittenPiece writePiece(const std::uint8_t* data, const Match* matches, const Pa
             written.lastControl = control;
             items = 0;
         }
-        const Match& match = matches[position];
-        const bool literal = match.step == 1;
-        const std::ptrdiff_t room = end - out;
+        const std::size_t step = steps[position];
+        const bool literal = step == 1;
         // Never taken, unless the parse and this loop disagreed on what an item costs.
-        if (room < (literal ? 1 : static_cast<std::ptrdiff_t>(kReferenceSize))) {
+        if (end - out < (literal ? 1 : static_cast<std::ptrdiff_t>(kReferenceSize))) {
             throw std::logic_error("SZDD body outgrew its computed size");
         }
         if (items == 0) {
             *control = 0;
         }
-        const unsigned ring = ringPositionAt(position, match.distance);
-        out[0] = literal ? data[position] : static_cast<std::uint8_t>(ring);
-        // Both forms written, the pointer advanced past the one that counts: literals and
-        // references alternate too unpredictably for a branch. Only a literal in the last
-        // byte of a piece, where the next piece's first byte follows, goes without.
-        if (room >= static_cast<std::ptrdiff_t>(kReferenceSize)) {
-            out[1] = static_cast<std::uint8_t>(((ring >> 8) << 4) | ((match.step - kMinMatch) & 0x0F));
+        if (literal) {
+            *control |= static_cast<std::uint8_t>(1u << items);
+            *out++ = data[position];
+        } else {
+            // Distances are read only where a reference is taken: elsewhere they were
+            // never written.
+            const unsigned ring = ringPositionAt(position, matches.distance[position]);
+            *out++ = static_cast<std::uint8_t>(ring);
+            *out++ = static_cast<std::uint8_t>(((ring >> 8) << 4) | (step - kMinMatch));
         }
-        *control |= static_cast<std::uint8_t>(literal << items);
-        out += literal ? 1 : kReferenceSize;
         ++items;
-        position += match.step;
+        position += step;
     }
     return written;
 }
 
-// Writes the body that `pieces` choose into [body, end), which has room for it and one byte
-// more.
-void writeBody(const std::uint8_t* data, const Match* matches, const std::vector<ParsedPiece>& pieces,
+// Writes the body that `pieces` choose into [body, end), which has room for it.
+void writeBody(const std::uint8_t* data, const Matches& matches, const std::vector<ParsedPiece>& pieces,
                std::uint8_t* body, const std::uint8_t* end) {
     // Where each piece starts: after the bytes of the items before it, and the control bytes
     // of every group those items began; the last ends with the buffer.
@@ -134,10 +133,10 @@ void checkLength(std::size_t size) {
 std::vector<std::uint8_t> compress(const PaddedData& data) {
     const std::size_t size = data.size();
     checkLength(size);
-    const std::unique_ptr<Match[]> matches = findLongestMatches(data);
+    const Matches matches = findLongestMatches(data);
     // Every item costs whole bits, its control bit included: the body is that many bits,
     // rounded up to bytes.
-    const std::vector<ParsedPiece> pieces = chooseSteps(matches.get(), size);
+    const std::vector<ParsedPiece> pieces = chooseSteps(matches.length.get(), size);
     std::uint64_t bits = 0;
     for (const ParsedPiece& piece : pieces) {
         bits += piece.bits;
@@ -145,11 +144,10 @@ std::vector<std::uint8_t> compress(const PaddedData& data) {
     const std::size_t bodySize = static_cast<std::size_t>((bits + 7) / 8);
 
     std::vector<std::uint8_t> file;
-    file.reserve(kHeaderSize + bodySize + 1);
+    file.reserve(kHeaderSize + bodySize);
     appendHeader(file, static_cast<std::uint32_t>(size));
-    file.resize(kHeaderSize + bodySize + 1);
-    writeBody(data.data(), matches.get(), pieces, file.data() + kHeaderSize, file.data() + file.size());
     file.resize(kHeaderSize + bodySize);
+    writeBody(data.data(), matches, pieces, file.data() + kHeaderSize, file.data() + file.size());
     return file;
 }
 

@@ -54,8 +54,14 @@ std::size_t commonLength(const std::uint8_t* a, const std::uint8_t* b, std::size
     return kMaxMatch;
 }
 
-Match matchTo(std::size_t position, std::size_t source, std::size_t length) {
-    return Match{static_cast<std::uint16_t>(position - source), static_cast<std::uint8_t>(length), 0};
+// A longest match as the trees find it, its length 0 when shorter than kMinMatch.
+struct Found {
+    std::uint8_t length;
+    std::uint16_t distance;
+};
+
+Found matchTo(std::size_t position, std::size_t source, std::size_t length) {
+    return Found{static_cast<std::uint8_t>(length), static_cast<std::uint16_t>(position - source)};
 }
 
 // Binary search trees of the window's strings, one tree per hash of their first three bytes,
@@ -76,8 +82,8 @@ public:
 
     // Inserts the strings at offsets [first, last), in increasing order and following the
     // offsets inserted before, and stores the longest match of each among the strings of
-    // its preceding window in out[offset - first], or nowhere when `out` is null.
-    void insert(Offset first, Offset last, Match* out);
+    // its preceding window in `out` at its data position, or nowhere when `out` is null.
+    void insert(Offset first, Offset last, const Matches* out);
 
 private:
     static constexpr Offset kNoOffset = UINT32_MAX;
@@ -101,14 +107,14 @@ private:
     }
 
     std::size_t plantRoots(Offset first, Offset last, Descent* descents);
-    Match descend(Descent descent);
+    Found descend(Descent descent);
 
     const std::uint8_t* text_;
     std::array<Offset, std::size_t{1} << kHashBits> heads_;
     std::array<Node, kNodeMask + 1> nodes_;  // each written before it is read
 };
 
-void MatchTrees::insert(Offset first, Offset last, Match* out) {
+void MatchTrees::insert(Offset first, Offset last, const Matches* out) {
     // Most strings of data that does not repeat itself find no other string of their window
     // in their tree. Those are inserted in a first pass without a branch on whether they do;
     // the rest are listed and searched in a second. A pass covers at most a window, so that
@@ -118,12 +124,14 @@ void MatchTrees::insert(Offset first, Offset last, Match* out) {
         const Offset to = static_cast<Offset>(std::min<std::size_t>(last, from + kWindowSize));
         const std::size_t count = plantRoots(from, to, descents.data());
         if (out != nullptr) {
-            std::fill(out + (from - first), out + (to - first), Match{0, 0, 0});
+            std::fill(&out->length[from - kWindowSize], &out->length[to - kWindowSize], 0);
         }
         for (std::size_t i = 0; i < count; ++i) {
-            const Match match = descend(descents[i]);
-            if (out != nullptr) {
-                out[descents[i].offset - first] = match;
+            const Found match = descend(descents[i]);
+            if (out != nullptr && match.length != 0) {
+                const std::size_t at = descents[i].offset - kWindowSize;
+                out->length[at] = match.length;
+                out->distance[at] = match.distance;
             }
         }
         from = to;
@@ -148,7 +156,7 @@ std::size_t MatchTrees::plantRoots(Offset first, Offset last, Descent* descents)
 
 // Searches the tree below the new root for the longest match, moving every node it visits
 // to the side of the new root where it belongs.
-Match MatchTrees::descend(Descent descent) {
+Found MatchTrees::descend(Descent descent) {
     const Offset offset = descent.offset;
     const std::uint8_t* const string = text_ + offset;
 
@@ -191,7 +199,7 @@ Match MatchTrees::descend(Descent descent) {
     }
     *smallerLink = kNoOffset;
     *largerLink = kNoOffset;
-    return bestLength >= kMinMatch ? matchTo(offset, bestCandidate, bestLength) : Match{0, 0, 0};
+    return bestLength >= kMinMatch ? matchTo(offset, bestCandidate, bestLength) : Found{0, 0};
 }
 
 // Slices handed out to the threads: to the first from the front, so that it takes them in
@@ -226,11 +234,11 @@ std::size_t sliceCountFor(std::size_t size) {
     return (size + sliceSize - 1) / sliceSize;
 }
 
-std::unique_ptr<Match[]> findLongestMatches(const PaddedData& data) {
+Matches findLongestMatches(const PaddedData& data) {
     const std::uint8_t* const text = data.text();
     const std::size_t textSize = data.textSize();
     const std::size_t size = data.size();
-    std::unique_ptr<Match[]> matches(new Match[size]);
+    Matches matches(size);
     const std::size_t sliceSize = sliceSizeFor(size);
     const std::size_t sliceCount = sliceCountFor(size);
     SliceQueue queue(sliceCount);
@@ -252,17 +260,16 @@ std::unique_ptr<Match[]> findLongestMatches(const PaddedData& data) {
                 inserted = std::max(begin - kWindowSize, kWindowSize - kMaxMatch);
             }
             trees.insert(static_cast<Offset>(*inserted), static_cast<Offset>(begin), nullptr);
-            Match* const out = matches.get() + (begin - kWindowSize);
-            trees.insert(static_cast<Offset>(begin), static_cast<Offset>(end), out);
+            trees.insert(static_cast<Offset>(begin), static_cast<Offset>(end), &matches);
             inserted = end;
         }
     });
     // Near the end the strings run into the padding; the bytes before it decide.
     for (std::size_t position = size - std::min(size, kMaxMatch); position < size; ++position) {
-        Match& match = matches[position];
-        match.length = static_cast<std::uint8_t>(std::min<std::size_t>(match.length, size - position));
-        if (match.length < kMinMatch) {
-            match = Match{0, 0, 0};
+        std::uint8_t& length = matches.length[position];
+        length = static_cast<std::uint8_t>(std::min<std::size_t>(length, size - position));
+        if (length < kMinMatch) {
+            length = 0;
         }
     }
     return matches;

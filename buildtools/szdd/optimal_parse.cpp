@@ -19,7 +19,9 @@ constexpr std::size_t kPieceSize = std::size_t{1} << 13;
 
 // Cheapest steps from `begin` up to `end`, which no reference from this range reaches past;
 // returns their bits and items.
-ParsedPiece chooseStepsWithin(Match* matches, std::size_t begin, std::size_t end) {
+// `steps` holds the longest match lengths; the search, going backwards, reads each before it
+// writes the step in its place.
+ParsedPiece chooseStepsWithin(std::uint8_t* steps, std::size_t begin, std::size_t end) {
     // Shortest path from the end backwards. A reference costs the same whatever its length,
     // and every length up to a position's longest match is available at its distance, so the
     // best reference from a position ends at the cheapest position among the next 3 to
@@ -55,12 +57,12 @@ ParsedPiece chooseStepsWithin(Match* matches, std::size_t begin, std::size_t end
     bool endsStale = false;
 
     for (std::size_t position = end; position-- > begin;) {
-        const std::size_t length = matches[position].length;
+        const std::size_t length = steps[position];
         if (length == kMaxMatch && repeating >= kMaxMatch) {
-            const std::uint8_t step = matches[position + kMaxMatch].step;
+            const std::uint8_t step = steps[position + kMaxMatch];
             bitsFrom[position & kRingMask] = bitsFrom[(position + kMaxMatch) & kRingMask] + kReferenceBits;
             itemsFrom[position & kRingMask] = itemsFrom[(position + step) & kRingMask] + 1;
-            matches[position].step = step;
+            steps[position] = step;
             endsStale = true;
             ++repeating;
             continue;
@@ -75,8 +77,8 @@ ParsedPiece chooseStepsWithin(Match* matches, std::size_t begin, std::size_t end
                 bits += kLiteralBits;
                 bitsFrom[position & kRingMask] = bits;
                 itemsFrom[position & kRingMask] = ++items;
-                matches[position].step = 1;
-                if (position == begin || matches[position - 1].length != 0) {
+                steps[position] = 1;
+                if (position == begin || steps[position - 1] != 0) {
                     break;
                 }
                 --position;
@@ -117,7 +119,7 @@ ParsedPiece chooseStepsWithin(Match* matches, std::size_t begin, std::size_t end
         }
         bitsFrom[position & kRingMask] = best;
         itemsFrom[position & kRingMask] = itemsFrom[(position + step) & kRingMask] + 1;
-        matches[position].step = step;
+        steps[position] = step;
         const bool repeats = length == kMaxMatch &&
                              best == bitsFrom[(position + kMaxMatch) & kRingMask] + kReferenceBits;
         repeating = repeats ? repeating + 1 : 0;
@@ -128,15 +130,15 @@ ParsedPiece chooseStepsWithin(Match* matches, std::size_t begin, std::size_t end
 // Piece boundaries: positions that no reference reaches across, so that every parse passes
 // through them and the cheapest parse of the whole is the cheapest parses of the pieces.
 // Data without such positions, like one long run of a byte, stays in one piece.
-std::vector<std::size_t> pieceBounds(const Match* matches, std::size_t size) {
+std::vector<std::size_t> pieceBounds(const std::uint8_t* lengths, std::size_t size) {
     std::vector<std::size_t> bounds = {0};
     for (std::size_t position = kPieceSize; position < size; position += kPieceSize) {
         std::size_t reach = 0;
         for (std::size_t from = position - kMaxMatch; from < position; ++from) {
-            reach = std::max<std::size_t>(reach, from + matches[from].length);
+            reach = std::max<std::size_t>(reach, from + lengths[from]);
         }
         for (; position < size && reach > position; ++position) {
-            reach = std::max<std::size_t>(reach, position + matches[position].length);
+            reach = std::max<std::size_t>(reach, position + lengths[position]);
         }
         if (position < size) {
             bounds.push_back(position);
@@ -148,11 +150,11 @@ std::vector<std::size_t> pieceBounds(const Match* matches, std::size_t size) {
 
 }  // namespace
 
-std::vector<ParsedPiece> chooseSteps(Match* matches, std::size_t size) {
-    const std::vector<std::size_t> bounds = pieceBounds(matches, size);
+std::vector<ParsedPiece> chooseSteps(std::uint8_t* lengths, std::size_t size) {
+    const std::vector<std::size_t> bounds = pieceBounds(lengths, size);
     std::vector<ParsedPiece> pieces(bounds.size() - 1);
     forEachInParallel(pieces.size(), [&](std::size_t i) {
-        pieces[i] = chooseStepsWithin(matches, bounds[i], bounds[i + 1]);
+        pieces[i] = chooseStepsWithin(lengths, bounds[i], bounds[i + 1]);
     });
     return pieces;
 }

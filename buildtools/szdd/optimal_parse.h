@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "match_finder.h"
-
 namespace szdd {
 
 // A stretch of the data that every parse passes through from its first position to its end,
@@ -18,9 +16,10 @@ struct ParsedPiece {
     std::uint64_t items;  // literals and references
 };
 
-// Sets each match's step to what a cheapest parse takes from there: 1 for a literal, or the
-// length of a back-reference at the match's distance. Only the steps on the path from
-// position 0 are ever taken. Returns that parse, cut into pieces in order.
-std::vector<ParsedPiece> chooseSteps(Match* matches, std::size_t size);
+// Replaces each of the `size` longest match lengths with the step a cheapest parse takes
+// from its position: 1 for a literal, or the length of a back-reference at the match's
+// distance. Only the steps on the path from position 0 are ever taken. Returns that parse,
+// cut into pieces in order.
+std::vector<ParsedPiece> chooseSteps(std::uint8_t* lengths, std::size_t size);
 
 }  // namespace szdd

@@ -50,13 +50,14 @@ TEST_P(MatchFinderTest, FindsTheLongestMatchAtItsDistance) {
     const std::size_t stride = GetParam().stride;
     szdd::PaddedData padded(data.size());
     std::copy(data.begin(), data.end(), padded.data());
-    const std::unique_ptr<szdd::Match[]> matches = szdd::findLongestMatches(padded);
+    const szdd::Matches matches = szdd::findLongestMatches(padded);
     for (std::size_t position = 0; position < data.size(); position += stride) {
-        const szdd::Match& match = matches[position];
-        ASSERT_EQ(match.length, szdd_test::referenceLongestMatch(data, position)) << "at " << position;
-        if (match.length > 0) {
-            ASSERT_TRUE(szdd_test::matchesAt(data, position, match.distance, match.length))
-                << "at " << position << ", distance " << match.distance;
+        const std::size_t length = matches.length[position];
+        ASSERT_EQ(length, szdd_test::referenceLongestMatch(data, position)) << "at " << position;
+        if (length > 0) {
+            const std::size_t distance = matches.distance[position];
+            ASSERT_TRUE(szdd_test::matchesAt(data, position, distance, length))
+                << "at " << position << ", distance " << distance;
         }
     }
 }
