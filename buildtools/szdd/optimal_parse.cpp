@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "format.h"
@@ -19,6 +20,21 @@ constexpr std::size_t kPieceSize = std::size_t{1} << 13;
 
 // Cheapest steps from `begin` up to `end`, which no reference from this range reaches past;
 // returns their bits and items.
+// The first of the zero bytes that end at steps[last], looking no further back than `begin`.
+std::size_t firstOfZeros(const std::uint8_t* steps, std::size_t begin, std::size_t last) {
+    std::size_t first = last;
+    for (std::uint64_t word; first - begin >= sizeof word; first -= sizeof word) {
+        std::memcpy(&word, steps + first - sizeof word, sizeof word);
+        if (word != 0) {
+            break;
+        }
+    }
+    while (first > begin && steps[first - 1] == 0) {
+        --first;
+    }
+    return first;
+}
+
 // `steps` holds the longest match lengths; the search, going backwards, reads each before it
 // writes the step in its place.
 ParsedPiece chooseStepsWithin(std::uint8_t* steps, std::size_t begin, std::size_t end) {
@@ -71,17 +87,15 @@ ParsedPiece chooseStepsWithin(std::uint8_t* steps, std::size_t begin, std::size_
             // Literals back to the next position where a reference starts. No reference from
             // before reaches past the last of them + 2, where none from here could end:
             // nothing stays in reach.
-            std::uint64_t bits = bitsFrom[(position + 1) & kRingMask];
-            std::uint64_t items = itemsFrom[(position + 1) & kRingMask];
-            for (;;) {
-                bits += kLiteralBits;
-                bitsFrom[position & kRingMask] = bits;
-                itemsFrom[position & kRingMask] = ++items;
-                steps[position] = 1;
-                if (position == begin || steps[position - 1] != 0) {
-                    break;
-                }
-                --position;
+            const std::size_t last = position;
+            position = firstOfZeros(steps, begin, last);
+            std::fill(steps + position, steps + last + 1, std::uint8_t{1});
+            // Only the first positions of the run are still within reach of those before it.
+            const std::uint64_t bitsAfter = bitsFrom[(last + 1) & kRingMask];
+            const std::uint64_t itemsAfter = itemsFrom[(last + 1) & kRingMask];
+            for (std::size_t at = position; at <= std::min(last, position + kMaxMatch); ++at) {
+                bitsFrom[at & kRingMask] = bitsAfter + kLiteralBits * (last + 1 - at);
+                itemsFrom[at & kRingMask] = itemsAfter + (last + 1 - at);
             }
             endsCount = 0;
             endsStale = false;
