@@ -14,7 +14,7 @@
 namespace szdd {
 namespace {
 
-constexpr unsigned kHashBits = 16;
+constexpr unsigned kHashBits = 15;
 // Positions are matched in slices, so that slices can run in parallel. Large data takes the
 // largest slices; smaller data is cut into about kSlicesWanted, fewer when that would make
 // them shorter than kMinSliceSize, so that it too keeps the cores busy.
