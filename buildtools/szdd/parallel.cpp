@@ -27,7 +27,8 @@ public:
 
 private:
     // Starts the helpers numbered [first, last), a few at a time: each new one starts half
-    // of the rest, so that the calling thread only starts one and goes to work.
+    // of the rest, so that they all run after a few start-ups, each of which can take a
+    // millisecond.
     void start(std::size_t first, std::size_t last);
     void serve();
     bool join(unsigned long& joined);
@@ -68,18 +69,9 @@ void Pool::run(std::size_t helpers, std::size_t count, const std::function<void(
 }
 
 void Pool::grow(std::size_t helpers) {
-    if (started_ >= helpers) {
-        return;
-    }
-    try {
-        const std::size_t first = started_;
-        std::thread([this, first, helpers] {
-            start(first + 1, helpers);
-            serve();
-        }).detach();
+    if (started_ < helpers) {
+        start(started_, helpers);
         started_ = helpers;
-    } catch (const std::system_error&) {
-        // Fewer threads only means slower.
     }
 }
 
@@ -92,7 +84,7 @@ void Pool::start(std::size_t first, std::size_t last) {
                 serve();
             }).detach();
         } catch (const std::system_error&) {
-            return;
+            return;  // fewer threads only means slower
         }
         first = middle;
     }
