@@ -16,7 +16,7 @@ constexpr std::size_t kRingMask = 31;
 static_assert(kRingMask + 1 > kMaxMatch + 1);
 
 // Pieces the parse is split into, at least this long, to be searched in parallel.
-constexpr std::size_t kPieceSize = std::size_t{1} << 13;
+constexpr std::size_t kPieceSize = std::size_t{1} << 15;
 
 // Cheapest steps from `begin` up to `end`, which no reference from this range reaches past;
 // returns their bits and items.
