@@ -122,7 +122,7 @@ for file in $(ls -S "$work"/corpus/*); do
     compress_ratio=- expand_ratio=- compress_speed=- expand_speed=-
     if [ "$size" -ge 65536 ]; then
         # mscompress writes NAME_ beside its input, and refuses when that exists.
-        runs=3 output="$work/ms/${name}_" ms_time=$(best_time mscompress "$work/ms/$name")
+        runs=7 output="$work/ms/${name}_" ms_time=$(best_time mscompress "$work/ms/$name")
         runs=7 output="$work/packed" pack_time=$(best_time "$szdd" compress "$file" "$work/packed")
         runs=7 output="$work/out" mspack_time=$(best_time "$mspack_expand" "$work/packed" "$work/out")
         runs=7 output="$work/out" unpack_time=$(best_time "$szdd" expand "$work/packed" "$work/out")
