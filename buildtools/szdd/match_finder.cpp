@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "format.h"
 #include "parallel.h"
@@ -21,6 +22,8 @@ constexpr unsigned kHashBits = 15;
 constexpr std::size_t kMaxSliceSize = std::size_t{1} << 15;
 constexpr std::size_t kMinSliceSize = std::size_t{1} << 13;
 constexpr std::size_t kSlicesWanted = 12;
+// What the front runner takes at a time: small, so that it meets the others closely.
+constexpr std::size_t kFrontPart = std::size_t{1} << 12;
 // A position in the text: the initial blanks, then the data.
 using Offset = std::uint32_t;
 
@@ -202,28 +205,41 @@ Found MatchTrees::descend(Descent descent) {
     return bestLength >= kMinMatch ? matchTo(offset, bestCandidate, bestLength) : Found{0, 0};
 }
 
-// Slices handed out to the threads: to the first from the front, so that it takes them in
-// order and its trees go on from one to the next; to the others from the back, each primed
-// on the window before it. Threads that start late so find the front runner well ahead.
-class SliceQueue {
+// The text positions left to match, handed out to the threads: to the first from the front,
+// a part at a time, so that its trees go on from one part to the next; to the others from
+// the back, a slice at a time, each slice matched by trees primed on the window before it.
+// Threads that start late so find the front runner well ahead.
+class PositionQueue {
 public:
-    explicit SliceQueue(std::size_t count) : back_(count) {}
+    using Range = std::pair<std::size_t, std::size_t>;
 
-    // Whether the calling thread is the first to ask, and takes its slices from the front.
+    PositionQueue(std::size_t begin, std::size_t end) : front_(begin), back_(end) {}
+
+    // Whether the calling thread is the first to ask, and takes its parts from the front.
     bool joinAtFront() { return !frontTaken_.exchange(true); }
-    std::optional<std::size_t> takeFront() {
+    std::optional<Range> takeFront(std::size_t most) {
         const std::lock_guard<std::mutex> lock(mutex_);
-        return front_ < back_ ? std::optional<std::size_t>(front_++) : std::nullopt;
+        if (front_ == back_) {
+            return std::nullopt;
+        }
+        const std::size_t begin = front_;
+        front_ = std::min(back_, front_ + most);
+        return Range{begin, front_};
     }
-    std::optional<std::size_t> takeBack() {
+    std::optional<Range> takeBack(std::size_t most) {
         const std::lock_guard<std::mutex> lock(mutex_);
-        return front_ < back_ ? std::optional<std::size_t>(--back_) : std::nullopt;
+        if (front_ == back_) {
+            return std::nullopt;
+        }
+        const std::size_t end = back_;
+        back_ = std::max(front_, back_ - std::min(back_, most));
+        return Range{back_, end};
     }
 
 private:
     std::atomic<bool> frontTaken_{false};
     std::mutex mutex_;
-    std::size_t front_ = 0;
+    std::size_t front_;
     std::size_t back_;
 };
 
@@ -240,17 +256,15 @@ Matches findLongestMatches(const PaddedData& data) {
     const std::size_t size = data.size();
     Matches matches(size);
     const std::size_t sliceSize = sliceSizeFor(size);
-    const std::size_t sliceCount = sliceCountFor(size);
-    SliceQueue queue(sliceCount);
-    forEachInParallel(sliceCount, [&](std::size_t) {
+    PositionQueue queue(kWindowSize, textSize);
+    forEachInParallel(sliceCountFor(size), [&](std::size_t) {
         const bool front = queue.joinAtFront();
         // The trees live on the stack of the thread that uses them: a small file's work is
         // over before heap memory of a new thread would have come in.
         MatchTrees trees(text);
         std::optional<std::size_t> inserted;  // where the strings in the trees end, once any are
-        while (const std::optional<std::size_t> slice = front ? queue.takeFront() : queue.takeBack()) {
-            const std::size_t begin = kWindowSize + *slice * sliceSize;
-            const std::size_t end = std::min(begin + sliceSize, textSize);
+        while (const auto range = front ? queue.takeFront(kFrontPart) : queue.takeBack(sliceSize)) {
+            const auto [begin, end] = *range;
             if (inserted != begin) {
                 if (inserted) {
                     trees.clear();
