@@ -16,9 +16,10 @@ namespace szdd {
 namespace {
 
 constexpr unsigned kHashBits = 15;
-// Positions are matched in slices, so that slices can run in parallel. Large data takes the
-// largest slices; smaller data is cut into about kSlicesWanted, fewer when that would make
-// them shorter than kMinSliceSize, so that it too keeps the cores busy.
+// Helper threads match slices of the positions, each on trees primed with the window before
+// it. Large data takes the largest slices, which waste least on priming; smaller data is cut
+// into about kSlicesWanted, fewer when that would make them shorter than kMinSliceSize, so
+// that it too keeps the cores busy.
 constexpr std::size_t kMaxSliceSize = std::size_t{1} << 15;
 constexpr std::size_t kMinSliceSize = std::size_t{1} << 13;
 constexpr std::size_t kSlicesWanted = 12;
