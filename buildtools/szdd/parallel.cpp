@@ -14,7 +14,7 @@ namespace {
 // How long a helper keeps watching for the next call before it goes to sleep. A call
 // follows the last one within a fraction of this when a file is compressed, and a sleeping
 // thread can take a millisecond to wake: longer than a small file's whole work.
-constexpr std::chrono::milliseconds kWatchTime{20};
+constexpr std::chrono::milliseconds kWatchTime{5};
 
 // Threads that wait for calls of forEachInParallel and help with their tasks.
 class Pool {
