@@ -137,7 +137,8 @@ Pool& pool() {
 std::mutex calls;  // one call at a time uses the pool
 
 std::size_t helpersFor(std::size_t count) {
-    const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
+    // Asked once: the system reads it from a file each time.
+    static const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
     return std::min(threads, count) - 1;
 }
 
