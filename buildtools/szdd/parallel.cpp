@@ -31,13 +31,13 @@ private:
     // millisecond.
     void start(std::size_t first, std::size_t last);
     void serve();
-    bool join(unsigned long& joined);
+    bool join(unsigned long& seen);
     void work();
 
     std::mutex mutex_;
     std::condition_variable jobPosted_;
     std::size_t started_ = 0;              // only the calling thread touches it
-    std::atomic<unsigned long> job_{0};    // numbers the calls, so a helper joins each once
+    std::atomic<unsigned long> job_{0};    // numbers the calls, so a helper sees each once
     bool open_ = false;                    // whether helpers may still join the current call
     std::atomic<std::size_t> busy_{0};     // helpers inside the current call
     const std::function<void(std::size_t)>* task_ = nullptr;
@@ -90,25 +90,26 @@ void Pool::start(std::size_t first, std::size_t last) {
     }
 }
 
-// Joins the current call unless it has closed or `joined` already is it.
-bool Pool::join(unsigned long& joined) {
-    if (!open_ || job_ == joined) {
-        return false;
+// Joins the current call unless the helper has seen it before or it has closed; either way,
+// the helper has seen it now.
+bool Pool::join(unsigned long& seen) {
+    const bool joins = open_ && job_ != seen;
+    seen = job_;
+    if (joins) {
+        busy_.fetch_add(1, std::memory_order_relaxed);
     }
-    joined = job_;
-    busy_.fetch_add(1, std::memory_order_relaxed);
-    return true;
+    return joins;
 }
 
 void Pool::serve() {
-    unsigned long joined = 0;
+    unsigned long seen = 0;
     for (;;) {
         bool joining = false;
         const auto watchEnd = std::chrono::steady_clock::now() + kWatchTime;
         while (!joining && std::chrono::steady_clock::now() < watchEnd) {
-            if (job_.load(std::memory_order_relaxed) != joined) {
+            if (job_.load(std::memory_order_relaxed) != seen) {
                 const std::lock_guard<std::mutex> lock(mutex_);
-                joining = join(joined);
+                joining = join(seen);
             }
             if (!joining) {
                 std::this_thread::yield();
@@ -116,7 +117,7 @@ void Pool::serve() {
         }
         if (!joining) {
             std::unique_lock<std::mutex> lock(mutex_);
-            jobPosted_.wait(lock, [&] { return join(joined); });
+            jobPosted_.wait(lock, [&] { return join(seen); });
         }
         work();
         busy_.fetch_sub(1, std::memory_order_release);
