@@ -152,8 +152,8 @@ std::size_t MatchTrees::plantRoots(Offset first, Offset last, Descent* descents)
         head = offset;
         nodes_[offset & kNodeMask] = Node{{kNoOffset, kNoOffset}};
         descents[count] = Descent{offset, oldRoot};
-        // kNoOffset is more than a window after every offset.
-        count += static_cast<std::size_t>(offset - oldRoot) - 1 < kWindowSize;
+        // Both tests taken, not branched on: which strings find company is unpredictable.
+        count += static_cast<std::size_t>((oldRoot != kNoOffset) & (offset - oldRoot <= kWindowSize));
     }
     return count;
 }
