@@ -6,14 +6,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "WizardControls.h"
+
 namespace {
 
-constexpr int kAgree = 1001;
-constexpr int kNext = 1003;
-constexpr int kLaunch = 1007;
-constexpr int kDestination = 1009;
+using wizard::kAgree;
+using wizard::kCaption;
+using wizard::kDestination;
+using wizard::kLaunch;
+using wizard::kNext;
+
 constexpr DWORD kTimeoutMs = 120000;
-constexpr char kCaption[] = "OrrinvaleRostermind Setup";
 constexpr char kSuccess[] = "The installation was completed successfully.";
 
 struct OwnedSearch {

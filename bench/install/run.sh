@@ -52,7 +52,7 @@ program=$(find /usr/lib/i386-linux-gnu/wine/i386-windows -name '*.dll' -size -51
 
 cmake -S "$root" -B "$build" -DORRINVALE_PROGRAM="$program" >/dev/null
 cmake --build "$build" --target Setup recorder -j"$(nproc)" >/dev/null
-i686-w64-mingw32-g++-posix -O2 -std=c++17 -static -o "$build/bench-measure.exe" "$here/measure.cpp"
+i686-w64-mingw32-g++-posix -O2 -std=c++17 -static -I"$root/tests/controls" -o "$build/bench-measure.exe" "$here/measure.cpp"
 
 guide=$(sed -n 's/^ORRINVALE_GUIDE:FILEPATH=//p' "$build/CMakeCache.txt")
 readme=$(sed -n 's/^ORRINVALE_README:FILEPATH=//p' "$build/CMakeCache.txt")

@@ -10,6 +10,7 @@
 #include "Machine.h"
 #include "SetupSession.h"
 #include "ShortcutFile.h"
+#include "WizardControls.h"
 #include "ui/Find.h"
 #include "ui/RecorderLog.h"
 #include "ui/Screen.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr int kAgree = 1001;
-constexpr int kNext = 1003;
+using wizard::kAgree;
+using wizard::kNext;
 
 int Stop(const std::string& why) {
   std::fprintf(stderr, "tour: %s\n", why.c_str());

@@ -1,17 +1,18 @@
 #include "SetupSession.h"
 
+#include "WizardControls.h"
 #include "ui/Find.h"
 #include "ui/Input.h"
 
 namespace scenario {
 namespace {
 
-constexpr int kAgree = 1001;
-constexpr int kNext = 1003;
-constexpr int kDestination = 1009;
-constexpr int kDesktopShortcut = 1005;
-constexpr int kStartMenuShortcut = 1006;
-constexpr int kLaunch = 1007;
+using wizard::kAgree;
+using wizard::kDesktopShortcut;
+using wizard::kDestination;
+using wizard::kLaunch;
+using wizard::kNext;
+using wizard::kStartMenuShortcut;
 
 constexpr DWORD kExitTimeoutMs = 30000;
 
