@@ -52,18 +52,6 @@ make_golden() {
   wine --version >"$stamp"
 }
 
-free_display() {
-  local n
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      echo ":$n"
-      return 0
-    fi
-  done
-  echo "winebed: no free X display number" >&2
-  return 1
-}
-
 run_in_bed() {
   local build recorder=$2
   build=$(cd "$1" && pwd)
@@ -79,29 +67,33 @@ run_in_bed() {
   mkdir -p "$WINEPREFIX/drive_c/testbed"
   cp "$recorder" "$WINEPREFIX/drive_c/testbed/recorder.exe"
 
+  cleanup() {
+    quiet wineserver -k || true
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    if [ -n "${display_file:-}" ]; then rm -f "$display_file"; fi
+  }
+  trap cleanup EXIT
+
   if [ -z "${DISPLAY:-}" ]; then
-    DISPLAY=$(free_display)
-    export DISPLAY
-    # Tells the command that nobody watches this display.
-    export WINEBED_VIRTUAL_DISPLAY=1
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    # Xvfb picks a free display number itself and writes it once it accepts clients, so
+    # two beds starting at the same moment never share one.
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 </dev/null &
     xvfb_pid=$!
     local tries=0
-    until xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; do
+    until [ -s "$display_file" ] && grep -q '^[0-9]' "$display_file"; do
       tries=$((tries + 1))
-      if [ $tries -gt 250 ]; then
-        echo "winebed: Xvfb did not start on $DISPLAY" >&2
+      if [ $tries -gt 500 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "winebed: Xvfb did not start" >&2
         return 1
       fi
       sleep 0.02
     done
+    DISPLAY=:$(head -n1 "$display_file")
+    export DISPLAY
+    # Tells the command that nobody watches this display.
+    export WINEBED_VIRTUAL_DISPLAY=1
   fi
-
-  cleanup() {
-    quiet wineserver -k || true
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  }
-  trap cleanup EXIT
 
   # Started detached from our output: whoever holds its pipes would wait for it.
   quiet wineserver -p
