@@ -29,14 +29,14 @@ void CSetupDlg::OnBrowse()
     picker.lParam = reinterpret_cast<LPARAM>(currentText);
     picker.iImage = 0;
 
-    m_edits[1].GetWindowText(currentText, MAX_PATH);
+    m_edits[kDestination].GetWindowText(currentText, MAX_PATH);
 
     PIDLIST_ABSOLUTE chosen = BrowseForFolder(&picker);
     if (chosen == nullptr)
         return;
 
     if (GetPathFromItemList(chosen, chosenPath) && chosenPath[0] != '\0')
-        m_edits[1].SetWindowText(chosenPath);
+        m_edits[kDestination].SetWindowText(chosenPath);
     else
         MessageBox("The selected path could not be validated as an accepted path.\n"
                    "Please check that if a remote location was selected that a share was also chosen.",

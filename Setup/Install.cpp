@@ -52,9 +52,9 @@ void CSetupDlg::Install()
     char path[MAX_PATH];
     path[0] = '\0';
     size_t folderLength = 0;
-    if (m_edits[1].GetWindowTextLength() < MAX_PATH)
+    if (m_edits[kDestination].GetWindowTextLength() < MAX_PATH)
     {
-        m_edits[1].GetWindowText(path, MAX_PATH);
+        m_edits[kDestination].GetWindowText(path, MAX_PATH);
         folderLength = strlen(path);
         if (folderLength > 0 && path[folderLength - 1] != '\\' && AppendText(path, folderLength, "\\"))
             ++folderLength;
@@ -75,8 +75,8 @@ void CSetupDlg::Install()
         AppendText(programsPath, strlen(programsPath), kGroupFolder);
     const size_t programsBaseLength = strlen(programsPath);
 
-    const bool desktopShortcut = m_checks[0].GetCheck() != 0 && desktopLink[0] != '\0';
-    const bool menuShortcuts = m_checks[1].GetCheck() != 0 && programsBaseLength > 0;
+    const bool desktopShortcut = m_checks[kDesktopShortcut].GetCheck() != 0 && desktopLink[0] != '\0';
+    const bool menuShortcuts = m_checks[kStartMenuShortcuts].GetCheck() != 0 && programsBaseLength > 0;
 
     if (!destinationFits ||
         !ExtractPayload(path, folderLength, kProgramPayload.resourceId, kProgramPayload.compressedName,
@@ -134,7 +134,7 @@ void CSetupDlg::Install()
     FolderWithoutBackslash(path, folderLength, folder);
     AppendText(path, folderLength, kReadmeFile);
     OpenWithShell(path, folder);
-    if (m_checks[2].GetCheck() != 0)
+    if (m_checks[kLaunch].GetCheck() != 0)
     {
         AppendText(path, folderLength, kProgramFile);
         OpenWithShell(path, folder);

@@ -20,18 +20,18 @@ CSetupDlg::CSetupDlg() : CDialog(IDD_SETUP, nullptr)
 void CSetupDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_BACK, m_buttons[0]);
-    DDX_Control(pDX, IDC_NEXT, m_buttons[1]);
-    DDX_Control(pDX, IDC_CANCEL_SETUP, m_buttons[2]);
-    DDX_Control(pDX, IDC_BROWSE, m_buttons[3]);
+    DDX_Control(pDX, IDC_BACK, m_buttons[kBack]);
+    DDX_Control(pDX, IDC_NEXT, m_buttons[kNext]);
+    DDX_Control(pDX, IDC_CANCEL_SETUP, m_buttons[kCancel]);
+    DDX_Control(pDX, IDC_BROWSE, m_buttons[kBrowse]);
     DDX_Control(pDX, IDC_HEADING, m_heading);
-    DDX_Control(pDX, IDC_LICENSE, m_edits[0]);
-    DDX_Control(pDX, IDC_DESTINATION, m_edits[1]);
-    DDX_Control(pDX, IDC_AGREE, m_radios[0]);
-    DDX_Control(pDX, IDC_DISAGREE, m_radios[1]);
-    DDX_Control(pDX, IDC_DESKTOP_SHORTCUT, m_checks[0]);
-    DDX_Control(pDX, IDC_STARTMENU_SHORTCUT, m_checks[1]);
-    DDX_Control(pDX, IDC_LAUNCH, m_checks[2]);
+    DDX_Control(pDX, IDC_LICENSE, m_edits[kLicense]);
+    DDX_Control(pDX, IDC_DESTINATION, m_edits[kDestination]);
+    DDX_Control(pDX, IDC_AGREE, m_radios[kAgree]);
+    DDX_Control(pDX, IDC_DISAGREE, m_radios[kDisagree]);
+    DDX_Control(pDX, IDC_DESKTOP_SHORTCUT, m_checks[kDesktopShortcut]);
+    DDX_Control(pDX, IDC_STARTMENU_SHORTCUT, m_checks[kStartMenuShortcuts]);
+    DDX_Control(pDX, IDC_LAUNCH, m_checks[kLaunch]);
     DDX_Control(pDX, IDC_VERSION, m_version);
     DDX_Control(pDX, IDC_NOTE, m_note);
 }

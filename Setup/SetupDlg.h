@@ -29,12 +29,18 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
+    // Positions of the controls in the member arrays below.
+    enum EditIndex { kLicense, kDestination, kEditCount };
+    enum ButtonIndex { kBack, kNext, kCancel, kBrowse, kButtonCount };
+    enum RadioIndex { kAgree, kDisagree, kRadioCount };
+    enum CheckIndex { kDesktopShortcut, kStartMenuShortcuts, kLaunch, kCheckCount };
+
     int m_page = 0;
     CStatic m_heading;
     CStatic m_version;
     CStatic m_note;
-    CEdit m_edits[2];      // license text, destination folder
-    CButton m_buttons[4];  // Back, Next, Cancel, Browse
-    CButton m_radios[2];   // agree, disagree
-    CButton m_checks[3];   // desktop shortcut, Start-menu shortcuts, launch when installed
+    CEdit m_edits[kEditCount];
+    CButton m_buttons[kButtonCount];
+    CButton m_radios[kRadioCount];
+    CButton m_checks[kCheckCount];
 };

@@ -45,11 +45,11 @@ BOOL CSetupDlg::OnInitDialog()
                        reinterpret_cast<LONG_PTR>(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_SETUP))));
 
     m_page = kLicensePage;
-    m_buttons[0].EnableWindow(FALSE);
-    m_buttons[1].EnableWindow(FALSE);
-    m_checks[0].SetCheck(BST_CHECKED);
-    m_checks[1].SetCheck(BST_CHECKED);
-    m_checks[2].SetCheck(BST_CHECKED);
+    m_buttons[kBack].EnableWindow(FALSE);
+    m_buttons[kNext].EnableWindow(FALSE);
+    m_checks[kDesktopShortcut].SetCheck(BST_CHECKED);
+    m_checks[kStartMenuShortcuts].SetCheck(BST_CHECKED);
+    m_checks[kLaunch].SetCheck(BST_CHECKED);
     ShowPage(kDestinationPage, SW_HIDE);
 
     PackageResource license = LoadPackageResource(IDR_LICENSE_TEXT, "TEXT");
@@ -64,7 +64,7 @@ BOOL CSetupDlg::OnInitDialog()
         if (license.size > 0)
             memcpy(licenseCopy, license.bytes, license.size);
         licenseCopy[license.size] = '\0';
-        m_edits[0].SetWindowText(licenseCopy);
+        m_edits[kLicense].SetWindowText(licenseCopy);
     }
 
     char versionLabel[kVersionLabelSize];
@@ -75,7 +75,7 @@ BOOL CSetupDlg::OnInitDialog()
     char destination[MAX_PATH] = "";
     if (GetShellFolderPath(CSIDL_PROGRAM_FILES, SHGFP_TYPE_CURRENT, destination) == S_OK &&
         AppendText(destination, strlen(destination), "\\" PRODUCT_SHORT_NAME))
-        m_edits[1].SetWindowText(destination);
+        m_edits[kDestination].SetWindowText(destination);
 
     free(licenseCopy);
     return TRUE;
@@ -85,35 +85,35 @@ void CSetupDlg::ShowPage(int page, int show)
 {
     if (page == kLicensePage)
     {
-        m_edits[0].ShowWindow(show);
-        m_radios[0].ShowWindow(show);
-        m_radios[1].ShowWindow(show);
+        m_edits[kLicense].ShowWindow(show);
+        m_radios[kAgree].ShowWindow(show);
+        m_radios[kDisagree].ShowWindow(show);
         m_version.ShowWindow(show);
         if (show == SW_SHOW)
         {
             OnAgreeChoice(IDC_AGREE);
             m_heading.SetWindowText("Please read the license agreement below.");
-            m_buttons[0].EnableWindow(FALSE);
-            m_buttons[1].SetWindowText("&Next >");
-            m_edits[0].SetFocus();
+            m_buttons[kBack].EnableWindow(FALSE);
+            m_buttons[kNext].SetWindowText("&Next >");
+            m_edits[kLicense].SetFocus();
         }
     }
     else if (page == kDestinationPage)
     {
-        m_edits[1].ShowWindow(show);
-        m_buttons[3].ShowWindow(show);
-        m_checks[0].ShowWindow(show);
-        m_checks[1].ShowWindow(show);
-        m_checks[2].ShowWindow(show);
+        m_edits[kDestination].ShowWindow(show);
+        m_buttons[kBrowse].ShowWindow(show);
+        m_checks[kDesktopShortcut].ShowWindow(show);
+        m_checks[kStartMenuShortcuts].ShowWindow(show);
+        m_checks[kLaunch].ShowWindow(show);
         m_note.ShowWindow(show);
         if (show == SW_SHOW)
         {
             OnDestinationChange();
             m_heading.SetWindowText("Please specify where you would like to install " PRODUCT_DISPLAY_NAME ".");
-            m_buttons[0].EnableWindow(TRUE);
-            m_edits[1].SetFocus();
-            m_edits[1].SetSel(0, m_edits[1].GetWindowTextLength());
-            m_buttons[1].SetWindowText("I&nstall");
+            m_buttons[kBack].EnableWindow(TRUE);
+            m_edits[kDestination].SetFocus();
+            m_edits[kDestination].SetSel(0, m_edits[kDestination].GetWindowTextLength());
+            m_buttons[kNext].SetWindowText("I&nstall");
         }
     }
 }
@@ -121,7 +121,7 @@ void CSetupDlg::ShowPage(int page, int show)
 // Either radio button: Next is enabled exactly while "I agree" is checked.
 void CSetupDlg::OnAgreeChoice(UINT)
 {
-    m_buttons[1].EnableWindow(m_radios[0].GetCheck() == BST_CHECKED);
+    m_buttons[kNext].EnableWindow(m_radios[kAgree].GetCheck() == BST_CHECKED);
 }
 
 // Install is enabled exactly while the destination is not empty; changes made while
@@ -129,7 +129,7 @@ void CSetupDlg::OnAgreeChoice(UINT)
 void CSetupDlg::OnDestinationChange()
 {
     if (m_page == kDestinationPage)
-        m_buttons[1].EnableWindow(m_edits[1].GetWindowTextLength() > 0);
+        m_buttons[kNext].EnableWindow(m_edits[kDestination].GetWindowTextLength() > 0);
 }
 
 // Keeps the license text from showing highlighted whenever it gets the focus.
@@ -137,8 +137,8 @@ void CSetupDlg::OnLicenseSetFocus()
 {
     int start = 0;
     int end = 0;
-    m_edits[0].GetSel(start, end);
-    m_edits[0].SetSel(start, start);
+    m_edits[kLicense].GetSel(start, end);
+    m_edits[kLicense].SetSel(start, start);
 }
 
 void CSetupDlg::OnNext()
@@ -152,13 +152,13 @@ void CSetupDlg::OnNext()
     else if (m_page == kDestinationPage)
     {
         // Nothing that Install reads may change while it runs.
-        m_edits[1].EnableWindow(FALSE);
-        m_buttons[0].EnableWindow(FALSE);
-        m_buttons[1].EnableWindow(FALSE);
-        m_buttons[3].EnableWindow(FALSE);
-        m_checks[0].EnableWindow(FALSE);
-        m_checks[1].EnableWindow(FALSE);
-        m_checks[2].EnableWindow(FALSE);
+        m_edits[kDestination].EnableWindow(FALSE);
+        m_buttons[kBack].EnableWindow(FALSE);
+        m_buttons[kNext].EnableWindow(FALSE);
+        m_buttons[kBrowse].EnableWindow(FALSE);
+        m_checks[kDesktopShortcut].EnableWindow(FALSE);
+        m_checks[kStartMenuShortcuts].EnableWindow(FALSE);
+        m_checks[kLaunch].EnableWindow(FALSE);
         Install();
     }
 }
