@@ -7,12 +7,12 @@
 #include "ProductNames.h"
 #include "SetupDlg.h"
 #include "Shortcut.h"
+#include "TemporaryFile.h"
 #include "resource.h"
 #include "shell/ShellServices.h"
 
 namespace
 {
-const char kProgramFile[] = PRODUCT_SHORT_NAME ".exe";
 const char kReadmeFile[] = "Readme.txt";
 const char kDesktopLinkName[] = "\\" PRODUCT_DISPLAY_NAME ".lnk";
 const char kGroupFolder[] = "\\" PRODUCT_DISPLAY_NAME "\\";
@@ -61,7 +61,14 @@ void CSetupDlg::Install()
     }
     const bool destinationFits = folderLength > 0 && path[folderLength - 1] == '\\';
     if (destinationFits)
+    {
         CreateDirectoryChain(path);
+        // What a run ended midway left here: its temporaries and compressed copies.
+        RemoveLeftovers(path, folderLength, kProgramPayload);
+        RemoveLeftovers(path, folderLength, kGuidePayload);
+        if (AppendText(path, folderLength, kReadmeFile))
+            RemoveTemporariesOf(path);
+    }
 
     char desktopLink[MAX_PATH];
     char programsPath[MAX_PATH];
@@ -79,8 +86,7 @@ void CSetupDlg::Install()
     const bool menuShortcuts = m_checks[kStartMenuShortcuts].GetCheck() != 0 && programsBaseLength > 0;
 
     if (!destinationFits ||
-        !ExtractPayload(path, folderLength, kProgramPayload.resourceId, kProgramPayload.compressedName,
-                        kProgramPayload.lastLetter))
+        !ExtractPayload(path, folderLength, kProgramPayload))
     {
         succeeded = false;
     }
@@ -90,12 +96,11 @@ void CSetupDlg::Install()
             CreateShortcut(path, desktopLink, PRODUCT_DISPLAY_NAME);
         if (menuShortcuts && AppendText(programsPath, programsBaseLength, kProgramLink))
             CreateShortcut(path, programsPath, PRODUCT_DISPLAY_NAME);
-        RemoveCompressedCopy(path);
+        RemoveCompressedCopy(path, folderLength, kProgramPayload);
     }
 
     if (!destinationFits ||
-        !ExtractPayload(path, folderLength, kGuidePayload.resourceId, kGuidePayload.compressedName,
-                        kGuidePayload.lastLetter))
+        !ExtractPayload(path, folderLength, kGuidePayload))
     {
         succeeded = false;
     }
@@ -103,7 +108,7 @@ void CSetupDlg::Install()
     {
         if (menuShortcuts && AppendText(programsPath, programsBaseLength, kGuideLink))
             CreateShortcut(path, programsPath, PRODUCT_DISPLAY_NAME " Guide");
-        RemoveCompressedCopy(path);
+        RemoveCompressedCopy(path, folderLength, kGuidePayload);
     }
 
     if (!destinationFits || !AppendText(path, folderLength, kReadmeFile) ||
@@ -136,7 +141,7 @@ void CSetupDlg::Install()
     OpenWithShell(path, folder);
     if (m_checks[kLaunch].GetCheck() != 0)
     {
-        AppendText(path, folderLength, kProgramFile);
+        AppendText(path, folderLength, kProgramPayload.installedName);
         OpenWithShell(path, folder);
     }
     EndDialog(IDOK);

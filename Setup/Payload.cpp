@@ -1,15 +1,15 @@
 #include "Payload.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "Package.h"
 #include "PathText.h"
+#include "TemporaryFile.h"
 #include "resource.h"
 #include "shell/LzExpand.h"
 
-const Payload kProgramPayload = { IDR_PROGRAM, "Orrinvale.ex_", 'e' };
-const Payload kGuidePayload = { IDR_GUIDE, "Guide.pd_", 'f' };
+const Payload kProgramPayload = { IDR_PROGRAM, "Orrinvale.ex_", "Orrinvale.exe" };
+const Payload kGuidePayload = { IDR_GUIDE, "Guide.pd_", "Guide.pdf" };
 
 namespace
 {
@@ -28,25 +28,38 @@ LONG ExpandedLength(WORD id)
     return length > 0x7FFFFFFFu ? -1 : static_cast<LONG>(length);
 }
 
-// Expands the compressed file named by path into the installed file, which path names
-// afterwards; TRUE when the installed file got exactly the recorded length.
-BOOL ExpandInPlace(char* path, char lastLetter, LONG expectedLength)
+// Expands the compressed file into a temporary of installedPath, then moves that over
+// it; TRUE when the installed file got exactly the recorded length.
+BOOL ExpandIntoSibling(LPCSTR compressedPath, LPCSTR installedPath, LONG expectedLength)
 {
-    const INT source = OpenExpandingSource(path);
-    path[strlen(path) - 1] = lastLetter;
+    const INT source = OpenExpandingSource(compressedPath);
     if (source < 0)
         return FALSE;
 
-    const HFILE destination = CreateExpandedFile(path);
+    char temporaryPath[MAX_PATH];
+    HANDLE reserved = CreateTemporaryFor(installedPath, temporaryPath);
+    if (reserved == INVALID_HANDLE_VALUE)
+    {
+        CloseExpandingSource(source);
+        return FALSE;
+    }
+    ::CloseHandle(reserved);
+    const HFILE destination = CreateExpandedFile(temporaryPath);
     if (destination == HFILE_ERROR)
     {
         CloseExpandingSource(source);
+        ::DeleteFileA(temporaryPath);
         return FALSE;
     }
     const LONG written = CopyExpanded(source, destination);
     CloseExpandingSource(source);
     const BOOL closed = CloseExpandedFile(destination);
-    return closed && expectedLength >= 0 && written == expectedLength;
+    if (!closed || expectedLength < 0 || written != expectedLength)
+    {
+        ::DeleteFileA(temporaryPath);
+        return FALSE;
+    }
+    return MoveOverFinalName(temporaryPath, installedPath);
 }
 }
 
@@ -56,38 +69,53 @@ BOOL WriteResourceFile(LPCSTR path, WORD id, LPCSTR type)
     if (resource.bytes == nullptr)
         return FALSE;
 
-    FILE* stream = fopen(path, "wb");
-    if (stream == nullptr)
+    char temporaryPath[MAX_PATH];
+    HANDLE file = CreateTemporaryFor(path, temporaryPath);
+    if (file == INVALID_HANDLE_VALUE)
         return FALSE;
     // One write straight from the module's memory; a short write (a full disk) fails.
-    const bool written = resource.size == 0 || fwrite(resource.bytes, resource.size, 1, stream) == 1;
-    // A write that fit the stream's buffer fails only when flushed, and the runtime's
-    // fclose does not report a failed flush.
-    const bool flushed = fflush(stream) == 0;
-    const bool closed = fclose(stream) == 0;
-    return written && flushed && closed;
-}
-
-BOOL ExtractPayload(char* workingPath, size_t folderLength, WORD id, LPCSTR compressedName, char lastLetter)
-{
-    if (!PlaceText(workingPath, MAX_PATH, folderLength, compressedName))
-        return FALSE;
-    if (!WriteResourceFile(workingPath, id, kPayloadType))
+    DWORD written = 0;
+    const bool complete =
+        resource.size == 0 || (::WriteFile(file, resource.bytes, resource.size, &written, nullptr) && written == resource.size);
+    const bool closed = ::CloseHandle(file) != FALSE;
+    if (!complete || !closed)
     {
-        // A short write (a full disk) leaves a partial compressed file.
-        ::DeleteFileA(workingPath);
+        ::DeleteFileA(temporaryPath);
         return FALSE;
     }
+    return MoveOverFinalName(temporaryPath, path);
+}
 
-    if (ExpandInPlace(workingPath, lastLetter, ExpandedLength(id)))
-        return TRUE;
+BOOL ExtractPayload(char* workingPath, size_t folderLength, const Payload& payload)
+{
+    char installedPath[MAX_PATH];
+    if (!PlaceText(workingPath, MAX_PATH, folderLength, payload.compressedName) ||
+        !PlaceText(installedPath, MAX_PATH, 0, workingPath) ||
+        !PlaceText(installedPath, MAX_PATH, folderLength, payload.installedName))
+        return FALSE;
+    if (!WriteResourceFile(workingPath, payload.resourceId, kPayloadType))
+        return FALSE;
 
-    RemoveCompressedCopy(workingPath);
+    if (ExpandIntoSibling(workingPath, installedPath, ExpandedLength(payload.resourceId)))
+        return PlaceText(workingPath, MAX_PATH, folderLength, payload.installedName);
+
+    RemoveEntry(workingPath);
     return FALSE;
 }
 
-void RemoveCompressedCopy(char* workingPath)
+void RemoveCompressedCopy(char* workingPath, size_t folderLength, const Payload& payload)
 {
-    workingPath[strlen(workingPath) - 1] = '_';
-    ::DeleteFileA(workingPath);
+    if (PlaceText(workingPath, MAX_PATH, folderLength, payload.compressedName))
+        RemoveEntry(workingPath);
+}
+
+void RemoveLeftovers(char* workingPath, size_t folderLength, const Payload& payload)
+{
+    if (PlaceText(workingPath, MAX_PATH, folderLength, payload.installedName))
+        RemoveTemporariesOf(workingPath);
+    if (PlaceText(workingPath, MAX_PATH, folderLength, payload.compressedName))
+    {
+        RemoveTemporariesOf(workingPath);
+        RemoveEntry(workingPath);
+    }
 }

@@ -1,5 +1,6 @@
 // The compressed payloads: written under their compressed name, expanded beside it
 // under the installed name, the compressed copy deleted once the shortcuts are made.
+// Every file reaches its name whole (see TemporaryFile.h).
 #pragma once
 
 #include <windows.h>
@@ -10,19 +11,25 @@ struct Payload
 {
     WORD resourceId;
     const char* compressedName;  // the installed name with its last character as '_'
-    char lastLetter;             // puts the installed name back
+    const char* installedName;
 };
 
 extern const Payload kProgramPayload;
 extern const Payload kGuidePayload;
 
-// Writes the resource's bytes as the whole file; TRUE only when all of them reached it.
+// Writes the resource's bytes as the whole file. TRUE only when all of them reached it;
+// otherwise whatever was at path before is left as it was.
 BOOL WriteResourceFile(LPCSTR path, WORD id, LPCSTR type);
 
 // Places the compressed file at folderLength of workingPath and expands it. TRUE when
 // the installed file holds the whole expanded content; workingPath then names it.
-// FALSE otherwise; workingPath then names the compressed file, which is not left behind.
-BOOL ExtractPayload(char* workingPath, size_t folderLength, WORD id, LPCSTR compressedName, char lastLetter);
+// FALSE otherwise; workingPath then names the compressed file, which is not left behind,
+// and the installed name holds what it held before.
+BOOL ExtractPayload(char* workingPath, size_t folderLength, const Payload& payload);
 
-// Deletes the compressed copy next to the file that ExtractPayload left named.
-void RemoveCompressedCopy(char* workingPath);
+// Deletes the compressed copy, placing its name at folderLength of workingPath.
+void RemoveCompressedCopy(char* workingPath, size_t folderLength, const Payload& payload);
+
+// Removes what an interrupted run left of this payload in the folder at folderLength
+// of workingPath: the temporaries of its two names and the compressed copy.
+void RemoveLeftovers(char* workingPath, size_t folderLength, const Payload& payload);

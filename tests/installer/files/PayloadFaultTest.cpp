@@ -37,14 +37,14 @@ std::set<std::string> Entries(const std::string& folder)
 class InstallerPayloadFault : public ::testing::Test
 {
 protected:
-    BOOL Extract(const std::string& folder, WORD id, const char* compressedName, char lastLetter)
+    BOOL Extract(const std::string& folder, const Payload& payload)
     {
         snprintf(m_workingPath, sizeof m_workingPath, "%s", folder.c_str());
-        return ExtractPayload(m_workingPath, folder.size(), id, compressedName, lastLetter);
+        return ExtractPayload(m_workingPath, folder.size(), payload);
     }
     BOOL ExtractGuide()
     {
-        return Extract(m_folder.Path(), kGuidePayload.resourceId, kGuidePayload.compressedName, kGuidePayload.lastLetter);
+        return Extract(m_folder.Path(), kGuidePayload);
     }
 
     ScratchFolder m_folder;
@@ -64,7 +64,7 @@ TEST_F(InstallerPayloadFault, AMissingFolderTakesNoFile)
 {
     const std::string missing = m_folder / "Missing\\";
 
-    EXPECT_FALSE(Extract(missing, kGuidePayload.resourceId, kGuidePayload.compressedName, kGuidePayload.lastLetter));
+    EXPECT_FALSE(Extract(missing, kGuidePayload));
     EXPECT_EQ(missing + "Guide.pd_", m_workingPath);
     EXPECT_TRUE(Entries(m_folder.Path()).empty());
 }
@@ -105,8 +105,7 @@ TEST_F(InstallerPayloadFault, AFolderTooLongForTheNameTakesNoFileAndStaysInItsBu
     const std::string folder = "C:\\" + std::string(MAX_PATH - 12, 'd') + "\\";  // the name would need 13 more
 
     snprintf(buffer.path, sizeof buffer.path, "%s", folder.c_str());
-    EXPECT_FALSE(ExtractPayload(buffer.path, folder.size(), kGuidePayload.resourceId, kGuidePayload.compressedName,
-                                kGuidePayload.lastLetter));
+    EXPECT_FALSE(ExtractPayload(buffer.path, folder.size(), kGuidePayload));
     EXPECT_EQ(folder, buffer.path);
     EXPECT_EQ(std::string(sizeof buffer.after, '#'), std::string(buffer.after, sizeof buffer.after));
 }
@@ -132,7 +131,7 @@ class InstallerPayloadHeader : public InstallerPayloadFault, public ::testing::W
 // A body of nine bytes under headers that record nine, twelve and five.
 TEST_P(InstallerPayloadHeader, SucceedsOnlyWhenTheBodyExpandsToTheRecordedLength)
 {
-    const BOOL result = Extract(m_folder.Path(), GetParam().id, "Sample.tx_", 't');
+    const BOOL result = Extract(m_folder.Path(), { GetParam().id, "Sample.tx_", "Sample.txt" });
 
     EXPECT_EQ(GetParam().expanded, result != FALSE);
     if (GetParam().expanded)

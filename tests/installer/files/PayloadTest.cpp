@@ -45,9 +45,7 @@ protected:
 
     BOOL Extract()
     {
-        const Payload& payload = *GetParam().payload;
-        return ExtractPayload(m_workingPath, m_folder.Path().size(), payload.resourceId, payload.compressedName,
-                              payload.lastLetter);
+        return ExtractPayload(m_workingPath, m_folder.Path().size(), *GetParam().payload);
     }
 
     std::string CompressedPath() const { return m_folder / GetParam().payload->compressedName; }
@@ -70,7 +68,7 @@ TEST_P(InstallerPayload, ExpandsToTheInputThenTheCompressedCopyIsRemoved)
                           ReadFileBytes(CompressedPath())))
         << "the compressed copy lies beside it until the shortcuts are made";
 
-    RemoveCompressedCopy(m_workingPath);
+    RemoveCompressedCopy(m_workingPath, m_folder.Path().size(), *GetParam().payload);
     EXPECT_EQ(CompressedPath(), m_workingPath);
     EXPECT_FALSE(FileExists(CompressedPath()));
     EXPECT_TRUE(SameFileContent(GetParam().input, ExpandedPath()));
@@ -91,7 +89,7 @@ TEST_P(InstallerPayload, OverwritesLongerFilesOfTheSameNames)
 
     ASSERT_TRUE(Extract());
     EXPECT_TRUE(SameBytes(input, ReadFileBytes(ExpandedPath())));
-    RemoveCompressedCopy(m_workingPath);
+    RemoveCompressedCopy(m_workingPath, m_folder.Path().size(), *GetParam().payload);
     EXPECT_FALSE(FileExists(CompressedPath()));
 }
 

@@ -1,0 +1,29 @@
+// Files that take their final name only once complete: each is written under a
+// temporary name beside the final one, created new, and then moved over it in one step.
+// An entry already at a final name (a file, a folder, a link) is never opened for
+// writing: it is replaced as a whole or left as it was.
+#pragma once
+
+#include <windows.h>
+
+// The temporaries of a name: its last three characters replaced by '~', the name's
+// last character and one digit ("Orrinvale.exe" gives "Orrinvale.~e0" to
+// "Orrinvale.~e9"), as long as the name itself; a temporary's own are its siblings.
+const int kTemporariesPerName = 10;
+BOOL TemporaryName(LPCSTR finalPath, int number, char (&temporaryPath)[MAX_PATH]);
+
+// A temporary of finalPath created new and open for writing, its name in
+// temporaryPath; INVALID_HANDLE_VALUE when none of them could be created.
+HANDLE CreateTemporaryFor(LPCSTR finalPath, char (&temporaryPath)[MAX_PATH]);
+
+// Moves the complete temporary over the final name in one step, replacing the entry
+// there (never what a link there leads to); the temporary is removed when that fails.
+BOOL MoveOverFinalName(LPCSTR temporaryPath, LPCSTR finalPath);
+
+// Removes the file entry at path itself. Deleting a name that is a link follows the link
+// under Wine, so a new empty file is first moved over the name and then deleted. A
+// folder, or an entry that cannot be replaced, stays.
+void RemoveEntry(LPCSTR path);
+
+// Removes the temporaries of finalPath that an interrupted run left behind.
+void RemoveTemporariesOf(LPCSTR finalPath);
