@@ -1,5 +1,6 @@
 // The wizard window as it opens: its controls as the template lays them out, the etched rule
-// above the buttons, its place on the screen, and the ways of closing that must not close it.
+// above the buttons, its icon, its place on the screen, and the ways of closing that must not
+// close it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,9 @@ struct TemplateControl {
   RECT dialogUnits;  // x, y, width, height
   bool shownAtStart;
 };
+
+// The product's icon among the installer's resources.
+constexpr int kProductIcon = 9;
 
 // The banner bitmap's own size: the static shows it unscaled and takes its size.
 constexpr SIZE kBannerPixels = {561, 150};
@@ -193,6 +197,78 @@ TEST_F(WizardWindowTest, DrawsTheEtchedRuleAboveTheButtonsAfterEveryRepaint) {
       ASSERT_EQ(whiteRow[x], white) << "paint " << paint << ", x " << x;
     }
   }
+}
+
+// `icon` drawn at `size` over black, and its mask (black where the icon is opaque).
+struct DrawnIcon {
+  std::vector<COLORREF> colours;
+  std::vector<bool> opaque;
+};
+
+DrawnIcon Draw(HICON icon, int size) {
+  DrawnIcon drawn;
+  HDC screen = GetDC(nullptr);
+  HDC context = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
+  const HGDIOBJ previous = SelectObject(context, bitmap);
+  const RECT all = {0, 0, size, size};
+  for (const UINT part : {DI_MASK, DI_NORMAL}) {
+    FillRect(context, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    DrawIconEx(context, 0, 0, icon, size, size, 0, nullptr, part);
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const COLORREF colour = GetPixel(context, x, y);
+        if (part == DI_MASK) {
+          drawn.opaque.push_back(colour == RGB(0, 0, 0));
+        } else {
+          drawn.colours.push_back(colour);
+        }
+      }
+    }
+  }
+  SelectObject(context, previous);
+  DeleteObject(bitmap);
+  DeleteDC(context);
+  ReleaseDC(nullptr, screen);
+  return drawn;
+}
+
+// Whether the opaque pixels of `icon` appear somewhere in `area`, exactly.
+bool Shows(const ui::Image& area, const DrawnIcon& icon, int size) {
+  for (int top = 0; top + size <= area.height; ++top) {
+    for (int left = 0; left + size <= area.width; ++left) {
+      bool all = true;
+      for (int i = 0; all && i < size * size; ++i) {
+        all = !icon.opaque[i] || area.At(left + i % size, top + i / size) == icon.colours[i];
+      }
+      if (all) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(WizardWindowTest, ShowsTheProductIconInItsTitleBar) {
+  ASSERT_NO_FATAL_FAILURE(StartWizard());
+  ASSERT_TRUE(ui::FinishPainting(wizard_));
+  const HMODULE setup =
+      LoadLibraryExA(BuildPath("Setup.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(setup, nullptr);
+  const int size = GetSystemMetrics(SM_CXSMICON);
+  const HICON product = static_cast<HICON>(
+      LoadImageA(setup, MAKEINTRESOURCEA(kProductIcon), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  ASSERT_NE(product, nullptr);
+  const DrawnIcon expected = Draw(product, size);
+  DestroyIcon(product);
+  FreeLibrary(setup);
+
+  // The left end of the title bar, from the window's top edge down to its client area.
+  const RECT window = wizard_.ScreenRect();
+  POINT client = {0, 0};
+  ClientToScreen(wizard_.Handle(), &client);
+  const std::optional<ui::Image> titleBar =
+      ui::CaptureScreen({window.left, window.top, window.left + 3 * size, client.y});
+  ASSERT_TRUE(titleBar);
+  EXPECT_TRUE(Shows(*titleBar, expected, size));
 }
 
 struct CloseAttempt {
