@@ -1,15 +1,21 @@
-// Expansion of an SZDD file.
+// Expansion of an SZDD file held in memory, through the streaming expander.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
+
+#include "stream_expander.h"
 
 namespace szdd {
 
 // Receives the expanded bytes in order, a piece at a time.
 using ByteSink = std::function<void(const std::uint8_t* bytes, std::size_t count)>;
+
+// What is wrong with a body that `expander` has failed or finished without completing.
+std::string bodyProblem(const StreamExpander& expander);
 
 // Expands the SZDD file `file` into `sink`. Throws FormatError naming the problem when the
 // header is bad, the body ends inside a back-reference, or the body's output disagrees with

@@ -1,10 +1,10 @@
 #include "header.h"
 
-#include <algorithm>
 #include <string>
 
 #include "format.h"
 #include "format_error.h"
+#include "stream_expander.h"
 
 namespace szdd {
 
@@ -18,23 +18,20 @@ void appendHeader(std::vector<std::uint8_t>& file, std::uint32_t expandedLength)
 }
 
 std::uint32_t readHeader(const std::uint8_t* file, std::size_t size) {
-    if (size < kHeaderSize) {
-        throw FormatError("header too short: " + std::to_string(size) + " of " +
-                          std::to_string(kHeaderSize) + " bytes");
-    }
-    if (!std::equal(kMagic.begin(), kMagic.end(), file)) {
-        throw FormatError("wrong magic: not an SZDD file");
-    }
-    const std::uint8_t mode = file[kModeOffset];
-    if (mode != kModeLzss) {
-        throw FormatError("unsupported compression mode " + std::to_string(mode) +
-                          " (only 65, 'A', is defined)");
-    }
     std::uint32_t length = 0;
-    for (unsigned i = 0; i < 4; ++i) {
-        length |= static_cast<std::uint32_t>(file[kLengthOffset + i]) << (8 * i);
+    switch (checkHeader(file, size, &length)) {
+    case HeaderStatus::kValid:
+        return length;
+    case HeaderStatus::kTooShort:
+        throw FormatError("header too short: " + std::to_string(size) + " of " + std::to_string(kHeaderSize) +
+                          " bytes");
+    case HeaderStatus::kWrongMagic:
+        throw FormatError("wrong magic: not an SZDD file");
+    case HeaderStatus::kUnsupportedMode:
+        break;
     }
-    return length;
+    throw FormatError("unsupported compression mode " + std::to_string(file[kModeOffset]) +
+                      " (only 65, 'A', is defined)");
 }
 
 }  // namespace szdd

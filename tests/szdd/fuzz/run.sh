@@ -1,7 +1,7 @@
 #!/bin/bash
-# Builds the expander's fuzzer (which also round-trips its input through the compressor)
-# with clang's libFuzzer, AddressSanitizer and UBSan, and runs it from an empty corpus.
-# Inputs go up to 20000 bytes from the start, so that outputs pass the expander's flush size.
+# Builds the expander's fuzzer (which also round-trips its input through the compressor) with
+# clang's libFuzzer, AddressSanitizer and UBSan, and runs it from an empty corpus. Inputs go up
+# to 20000 bytes from the start, so that outputs pass the streaming expander's piece size.
 # A failing input is written to the current directory. Usage: run.sh [SECONDS] (default 300).
 # Not part of the CTest suite.
 set -euo pipefail
@@ -13,8 +13,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -pthread \
-    -I"$src" -I"$here/.." \
-    "$here/expand_fuzzer.cpp" "$here/../reference_expand.cpp" "$src"/{expander,header,compressor,match_finder,optimal_parse,parallel}.cpp \
+    -I"$src" -I"$src/codec" -I"$here/.." \
+    "$here/expand_fuzzer.cpp" "$here"/../{reference_expand,stream_feed}.cpp "$src/codec/stream_expander.cpp" \
+    "$src"/{expander,header,compressor,match_finder,optimal_parse,parallel}.cpp \
     -o "$work/expand_fuzzer"
 
 mkdir "$work/corpus"
