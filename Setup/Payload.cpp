@@ -32,8 +32,8 @@ LONG ExpandedLength(WORD id)
 // it; TRUE when the installed file got exactly the recorded length.
 BOOL ExpandIntoSibling(LPCSTR compressedPath, LPCSTR installedPath, LONG expectedLength)
 {
-    const INT source = OpenExpandingSource(compressedPath);
-    if (source < 0)
+    const ExpandingSource source = OpenExpandingSource(compressedPath);
+    if (source.file == INVALID_HANDLE_VALUE)
         return FALSE;
 
     char temporaryPath[MAX_PATH];
@@ -44,8 +44,8 @@ BOOL ExpandIntoSibling(LPCSTR compressedPath, LPCSTR installedPath, LONG expecte
         return FALSE;
     }
     ::CloseHandle(reserved);
-    const HFILE destination = CreateExpandedFile(temporaryPath);
-    if (destination == HFILE_ERROR)
+    const HANDLE destination = CreateExpandedFile(temporaryPath);
+    if (destination == INVALID_HANDLE_VALUE)
     {
         CloseExpandingSource(source);
         ::DeleteFileA(temporaryPath);

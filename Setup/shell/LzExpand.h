@@ -1,17 +1,23 @@
-// The LZ expansion library, through handles that name files exactly: the library's
-// own open-for-create falls back to a "mangled" name (the last character replaced by
-// '_'), which is the compressed file being read, and its open-file record caps
-// paths at 128 characters.
+// Files in the SZDD format read expanded, through the codec the packer uses: the source is
+// opened only when its header is one, and the destination is exactly the file named.
 #pragma once
 
 #include <windows.h>
 
-// A handle that reads the file expanded, or a negative value when it cannot be opened.
-INT OpenExpandingSource(LPCSTR path);
-void CloseExpandingSource(INT source);
-// Creates or truncates exactly this file; HFILE_ERROR when that fails.
-HFILE CreateExpandedFile(LPCSTR path);
-// FALSE when the last writes could not be completed.
-BOOL CloseExpandedFile(HFILE file);
-// The number of bytes written, or a negative LZERROR_ code.
-LONG CopyExpanded(INT source, HFILE destination);
+// An open compressed file, read past its header, and the length the header records.
+struct ExpandingSource
+{
+    HANDLE file;
+    DWORD expandedLength;
+};
+
+// file is INVALID_HANDLE_VALUE when the path cannot be opened or holds no SZDD header.
+ExpandingSource OpenExpandingSource(LPCSTR path);
+void CloseExpandingSource(ExpandingSource source);
+// Creates or truncates exactly this file; INVALID_HANDLE_VALUE when that fails.
+HANDLE CreateExpandedFile(LPCSTR path);
+// FALSE when the file could not be closed.
+BOOL CloseExpandedFile(HANDLE file);
+// The number of bytes written, which is the header's length; -1 when the source could not
+// be read, its body does not expand to that length, or the destination took less.
+LONG CopyExpanded(ExpandingSource source, HANDLE destination);

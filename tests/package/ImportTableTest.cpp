@@ -52,6 +52,30 @@ public:
         return names;
     }
 
+    // The functions imported by name, from every DLL.
+    std::set<std::string> ImportedFunctions() const
+    {
+        std::set<std::string> names;
+        const IMAGE_DATA_DIRECTORY& directory = Headers()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        size_t offset = FileOffset(directory.VirtualAddress);
+        for (const IMAGE_IMPORT_DESCRIPTOR* entry; (entry = At<IMAGE_IMPORT_DESCRIPTOR>(offset)) != nullptr && entry->Name != 0;
+             offset += sizeof *entry)
+        {
+            const DWORD lookup = entry->OriginalFirstThunk != 0 ? entry->OriginalFirstThunk : entry->FirstThunk;
+            size_t thunk = FileOffset(lookup);
+            for (const DWORD* item; (item = At<DWORD>(thunk)) != nullptr && *item != 0; thunk += sizeof *item)
+            {
+                if (*item & IMAGE_ORDINAL_FLAG32)
+                    continue;
+                const size_t name = FileOffset(*item) + offsetof(IMAGE_IMPORT_BY_NAME, Name);
+                if (name >= m_bytes.size())
+                    break;
+                names.emplace(m_bytes.c_str() + name, strnlen(m_bytes.c_str() + name, m_bytes.size() - name));
+            }
+        }
+        return names;
+    }
+
 private:
     template <typename T>
     const T* At(size_t offset) const
@@ -94,8 +118,7 @@ protected:
     PortableExecutable m_setup{ ReadFileBytes(SetupExePath()) };
 };
 
-// The system's own DLLs only: nothing of the compiler's runtime, nor lz32, which the
-// installer reaches through KERNEL32.
+// The system's own DLLs only: nothing of the compiler's runtime, nor lz32.
 TEST_F(PackageImports, AreOnlyDllsOfTheSystem)
 {
     ASSERT_TRUE(m_setup.Valid());
@@ -112,6 +135,19 @@ TEST_F(PackageImports, AreOnlyDllsOfTheSystem)
     }
     EXPECT_EQ(1u, imported.count("kernel32.dll"));
     EXPECT_EQ(1u, imported.count("user32.dll"));
+}
+
+// The payloads are expanded by the installer's own code, not the platform's LZ library nor
+// the old file calls that go with it.
+TEST_F(PackageImports, LeaveOutTheLzLibrary)
+{
+    ASSERT_TRUE(m_setup.Valid());
+    const std::set<std::string> functions = m_setup.ImportedFunctions();
+    ASSERT_EQ(1u, functions.count("CreateFileA")) << "the import table was read";
+
+    for (const char* name : { "LZInit", "LZCopy", "LZClose", "LZOpenFileA", "LZRead", "LZSeek", "_lopen", "_lcreat",
+                              "_lclose", "_lread", "_lwrite" })
+        EXPECT_EQ(0u, functions.count(name)) << name << " is imported";
 }
 
 TEST_F(PackageImports, ImageAsksForAddressRandomisationAndNoExecuteData)

@@ -128,7 +128,8 @@ class InstallerPayloadHeader : public InstallerPayloadFault, public ::testing::W
 {
 };
 
-// A body of nine bytes under headers that record nine, twelve and five.
+// A body of nine bytes under headers that record nine, twelve and five; a body cut short; a
+// payload that is the bare text, which is not copied as it stands.
 TEST_P(InstallerPayloadHeader, SucceedsOnlyWhenTheBodyExpandsToTheRecordedLength)
 {
     const BOOL result = Extract(m_folder.Path(), { GetParam().id, "Sample.tx_", "Sample.txt" });
@@ -151,6 +152,8 @@ const HeaderCase kHeaderCases[] = {
     { "LengthAgrees", IDR_SAMPLE_PAYLOAD, true },
     { "LengthBeyondTheBody", IDR_SAMPLE_LENGTH_TOO_LONG, false },
     { "LengthShortOfTheBody", IDR_SAMPLE_LENGTH_TOO_SHORT, false },
+    { "BodyCutInsideAReference", IDR_SAMPLE_CUT_IN_A_REFERENCE, false },
+    { "NotCompressed", IDR_SAMPLE_NOT_COMPRESSED, false },
 };
 
 INSTANTIATE_TEST_SUITE_P(Handmade, InstallerPayloadHeader, ::testing::ValuesIn(kHeaderCases),

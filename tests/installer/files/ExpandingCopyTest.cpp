@@ -1,0 +1,123 @@
+// The installer's expansion on real files: the package's own payloads, whole, cut short,
+// lengthened and bare, each written to a file and copied through the LZ adapter.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "FileBytes.h"
+#include "Package.h"
+#include "PackageInputs.h"
+#include "ScratchFolder.h"
+#include "resource.h"
+#include "shell/LzExpand.h"
+
+namespace
+{
+std::string PayloadBytes(WORD id)
+{
+    const PackageResource resource = LoadPackageResource(id, "ORRINVALE");
+    return resource.bytes == nullptr ? std::string()
+                                     : std::string(reinterpret_cast<const char*>(resource.bytes), resource.size);
+}
+
+enum class Outcome
+{
+    Expanded,
+    NotOpened,  // no SZDD header: nothing is read expanded
+    CopyFails,
+};
+
+struct SourceCase
+{
+    const char* label;
+    WORD id;
+    const char* input;  // the file the payload was made from
+    // The bytes of the file to expand, from the payload's and the input's.
+    std::string (*make)(const std::string& payload, const std::string& input);
+    Outcome outcome;
+};
+
+void PrintTo(const SourceCase& testCase, std::ostream* out)
+{
+    *out << testCase.label;
+}
+
+const SourceCase kSourceCases[] = {
+    { "ProgramWhole", IDR_PROGRAM, PROGRAM_INPUT, [](const std::string& p, const std::string&) { return p; },
+      Outcome::Expanded },
+    { "GuideWhole", IDR_GUIDE, GUIDE_INPUT, [](const std::string& p, const std::string&) { return p; },
+      Outcome::Expanded },
+    { "ProgramLessItsLastByte", IDR_PROGRAM, PROGRAM_INPUT,
+      [](const std::string& p, const std::string&) { return p.substr(0, p.size() - 1); }, Outcome::CopyFails },
+    { "ProgramCutInHalf", IDR_PROGRAM, PROGRAM_INPUT,
+      [](const std::string& p, const std::string&) { return p.substr(0, p.size() / 2); }, Outcome::CopyFails },
+    { "GuideHeaderOnly", IDR_GUIDE, GUIDE_INPUT, [](const std::string& p, const std::string&) { return p.substr(0, 14); },
+      Outcome::CopyFails },
+    { "GuideWithBytesAfterIt", IDR_GUIDE, GUIDE_INPUT,
+      [](const std::string& p, const std::string&) { return p + std::string("\xFF" "abcdefgh", 9); }, Outcome::CopyFails },
+    { "GuideHeaderCut", IDR_GUIDE, GUIDE_INPUT, [](const std::string& p, const std::string&) { return p.substr(0, 13); },
+      Outcome::NotOpened },
+    { "ProgramNotCompressed", IDR_PROGRAM, PROGRAM_INPUT, [](const std::string&, const std::string& i) { return i; },
+      Outcome::NotOpened },
+};
+
+class ExpandingCopy : public ::testing::TestWithParam<SourceCase>
+{
+protected:
+    std::string WriteSource()
+    {
+        const std::string path = m_folder / "Source.ex_";
+        const std::string bytes = GetParam().make(PayloadBytes(GetParam().id), ReadFileBytes(GetParam().input));
+        FILE* file = fopen(path.c_str(), "wb");
+        if (file != nullptr)
+        {
+            fwrite(bytes.data(), 1, bytes.size(), file);
+            fclose(file);
+        }
+        return path;
+    }
+
+    ScratchFolder m_folder;
+};
+
+TEST_P(ExpandingCopy, GivesTheWholeLengthOrFails)
+{
+    const std::string input = ReadFileBytes(GetParam().input);
+    ASSERT_FALSE(input.empty());
+
+    const ExpandingSource source = OpenExpandingSource(WriteSource().c_str());
+    if (GetParam().outcome == Outcome::NotOpened)
+    {
+        EXPECT_EQ(INVALID_HANDLE_VALUE, source.file);
+        return;
+    }
+    ASSERT_NE(INVALID_HANDLE_VALUE, source.file);
+    EXPECT_EQ(input.size(), source.expandedLength);
+    const HANDLE destination = CreateExpandedFile((m_folder / "Expanded.exe").c_str());
+    ASSERT_NE(INVALID_HANDLE_VALUE, destination);
+
+    const LONG written = CopyExpanded(source, destination);
+    CloseExpandingSource(source);
+    EXPECT_TRUE(CloseExpandedFile(destination));
+
+    if (GetParam().outcome == Outcome::Expanded)
+    {
+        EXPECT_EQ(static_cast<LONG>(input.size()), written);
+        EXPECT_TRUE(SameBytes(input, ReadFileBytes(m_folder / "Expanded.exe")));
+    }
+    else
+    {
+        EXPECT_EQ(-1, written);
+        const std::string expanded = ReadFileBytes(m_folder / "Expanded.exe");
+        EXPECT_LE(expanded.size(), input.size());
+        EXPECT_EQ(input.substr(0, expanded.size()), expanded) << "what came out is the start of the input";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Package, ExpandingCopy, ::testing::ValuesIn(kSourceCases),
+                         [](const ::testing::TestParamInfo<SourceCase>& info) { return info.param.label; });
+}
