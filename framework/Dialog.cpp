@@ -58,6 +58,18 @@ void CDialog::OnCancel()
     EndDialog(IDCANCEL);
 }
 
+// The dialog manager first offers the message to the dialog procedure, which declines
+// it (FALSE) so that the manager does its own processing, and returns that result.
+LRESULT CDialog::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const Dispatch handedOn = { message, wParam, lParam };
+    const Dispatch* outer = m_handedToManager;
+    m_handedToManager = &handedOn;
+    const LRESULT result = ::DefDlgProcA(m_hWnd, message, wParam, lParam);
+    m_handedToManager = outer;
+    return result;
+}
+
 // A template placed at 0,0 without a centring style is centred on the work area
 // before it is first shown, unless the initialisation moved it. Wine would
 // otherwise show such a dialog in the screen's corner.
@@ -115,5 +127,12 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam, L
     CDialog* self = reinterpret_cast<CDialog*>(::GetWindowLongPtrA(dialog, DWLP_USER));
     if (self == nullptr)
         return FALSE;
+    const Dispatch* handedOn = self->m_handedToManager;
+    if (handedOn != nullptr && handedOn->message == message && handedOn->wParam == wParam &&
+        handedOn->lParam == lParam)
+    {
+        self->m_handedToManager = nullptr;
+        return FALSE;
+    }
     return self->OnWndMsg(message, wParam, lParam);
 }

@@ -31,6 +31,8 @@ protected:
     virtual void DoDataExchange(CDataExchange* pDX);
     virtual void OnOK();
     virtual void OnCancel();
+    // A dialog's default handling is the dialog manager's.
+    LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     DECLARE_MESSAGE_MAP()
 
@@ -40,4 +42,6 @@ private:
 
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;
+    // The message handed to the dialog manager, until it has asked the dialog procedure.
+    const Dispatch* m_handedToManager = nullptr;
 };

@@ -14,7 +14,14 @@ const AFX_MSGMAP* CWnd::GetMessageMap() const
 
 LRESULT CWnd::Default()
 {
-    return ::DefWindowProcA(m_hWnd, m_currentMessage, m_currentWParam, m_currentLParam);
+    if (m_currentDispatch == nullptr)
+        return 0;
+    return DefaultHandling(m_currentDispatch->message, m_currentDispatch->wParam, m_currentDispatch->lParam);
+}
+
+LRESULT CWnd::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 
 void CWnd::OnPaint()
@@ -45,12 +52,13 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam)
     if (entry == nullptr)
         return FALSE;
 
-    m_currentMessage = message;
-    m_currentWParam = wParam;
-    m_currentLParam = lParam;
+    const Dispatch dispatch = { message, wParam, lParam };
+    const Dispatch* outer = m_currentDispatch;
+    m_currentDispatch = &dispatch;
     if (entry->nSig == AfxSig_vu)
         (this->*entry->pfnId)(id);
     else
         (this->*entry->pfn)();
+    m_currentDispatch = outer;
     return TRUE;
 }

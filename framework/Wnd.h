@@ -29,8 +29,10 @@ public:
     HWND m_hWnd = nullptr;
 
 protected:
-    // The window's own default handling of the message being dispatched.
+    // The default handling of the message whose handler is running; 0 outside a handler.
     LRESULT Default();
+    // The window's own default handling of a message: a plain window's DefWindowProcA.
+    virtual LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam);
     void OnPaint();
 
     // Runs the handler that the message maps of this class and its bases bind to the
@@ -40,8 +42,16 @@ protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
 
+    struct Dispatch
+    {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+
 private:
-    UINT m_currentMessage = 0;
-    WPARAM m_currentWParam = 0;
-    LPARAM m_currentLParam = 0;
+    // The message of the innermost handler running. A handler's own calls can dispatch
+    // further messages to the window (a message box's modal loop does); each dispatch
+    // keeps its message on its own frame, so the handler finds its own once they return.
+    const Dispatch* m_currentDispatch = nullptr;
 };

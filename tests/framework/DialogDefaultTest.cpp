@@ -1,0 +1,87 @@
+// A dialog's handlers hand their message to the default handling: what comes back is the
+// dialog manager's answer to that message, also when the handler's own message box has
+// dispatched other messages to the dialog meanwhile.
+#include <afxwin.h>
+#include <gtest/gtest.h>
+
+#include "ProbeDialog.h"
+
+namespace
+{
+constexpr char kBoxCaption[] = "Probe box";
+
+// Asks itself for its default push button (DM_GETDEFID) once it runs, and keeps what
+// the default handling of that request answered.
+class ProbeDialog : public CDialog
+{
+public:
+    explicit ProbeDialog(bool messageBoxFirst) : CDialog(IDD_PROBE), m_messageBoxFirst(messageBoxFirst) {}
+
+    LRESULT m_defaultAnswer = 0;
+    int m_nestedCommands = 0;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_RUN, BN_CLICKED), 0);
+        return TRUE;
+    }
+
+    void OnRun()
+    {
+        SendMessage(DM_GETDEFID);
+        EndDialog(IDOK);
+    }
+
+    void OnGetDefId()
+    {
+        if (m_messageBoxFirst)
+        {
+            // The box's modal loop dispatches this command to the dialog before the box closes.
+            ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_NESTED, BN_CLICKED), 0);
+            MessageBox("Nested dispatch", kBoxCaption, MB_OK);
+        }
+        m_defaultAnswer = Default();
+    }
+
+    void OnNested()
+    {
+        ++m_nestedCommands;
+        Default();
+        HWND box = ::FindWindowA("#32770", kBoxCaption);
+        if (box != nullptr)
+            ::EndDialog(box, IDOK);
+        else
+            ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_NESTED, BN_CLICKED), 0);
+    }
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool m_messageBoxFirst;
+};
+
+BEGIN_MESSAGE_MAP(ProbeDialog, CDialog)
+    ON_BN_CLICKED(IDC_RUN, OnRun)
+    ON_BN_CLICKED(IDC_NESTED, OnNested)
+    { DM_GETDEFID, 0, 0, 0, AfxSig_vv, AFX_VV(OnGetDefId) },
+END_MESSAGE_MAP()
+
+const LRESULT kDialogManagersAnswer = MAKELRESULT(IDC_RUN, DC_HASDEFID);
+
+TEST(DialogDefault, IsTheDialogManagersHandling)
+{
+    ProbeDialog dialog(false);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_defaultAnswer, kDialogManagersAnswer);
+}
+
+TEST(DialogDefault, AfterAMessageBoxHandlesTheHandlersOwnMessage)
+{
+    ProbeDialog dialog(true);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_EQ(dialog.m_nestedCommands, 1);
+    EXPECT_EQ(dialog.m_defaultAnswer, kDialogManagersAnswer);
+}
+}
