@@ -1,0 +1,17 @@
+// The form of the binary inputs: the program a Windows executable, the guide a PDF
+// document, the banner the bitmap the wizard's template shows at its own size.
+#pragma once
+
+#include "finding.h"
+#include "input_file.h"
+
+namespace inputs {
+
+// MZ and PE signatures, an executable image, not a DLL.
+Result checkProgram(InputFile& file);
+// "%PDF-" at the start.
+Result checkGuide(InputFile& file);
+// 561 x 150 pixels, 24 bits, uncompressed, bottom-up, a 40-byte header and no colour table.
+Result checkBanner(InputFile& file);
+
+}  // namespace inputs

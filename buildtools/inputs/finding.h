@@ -1,0 +1,25 @@
+// What a check found wrong with one input: where in the file, and what.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace inputs {
+
+struct Finding {
+    bool warning = false;  // a warning lets the build go on
+    std::string where;     // "line 3, byte 17" or "offset 60"; empty for the file as a whole
+    std::string what;
+};
+
+using Result = std::optional<Finding>;
+
+inline Finding errorAt(std::string where, std::string what) { return {false, std::move(where), std::move(what)}; }
+inline Finding warningAt(std::string where, std::string what) { return {true, std::move(where), std::move(what)}; }
+inline std::string offset(std::uint64_t at) { return "offset " + std::to_string(at); }
+
+// "0x41" for a byte.
+std::string hexByte(std::uint8_t byte);
+
+}  // namespace inputs

@@ -1,0 +1,16 @@
+// Whether the wizard's version label shows a version whole.
+#pragma once
+
+#include <string>
+
+#include "finding.h"
+
+namespace inputs {
+
+// The width in pixels of `text` in the label's font.
+int labelTextPixels(const std::string& text);
+
+// A warning when "Version " and `version` are wider than the label.
+Result checkVersionFits(const std::string& version);
+
+}  // namespace inputs
