@@ -2,17 +2,23 @@
 // against its original.
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <exception>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "compressor.h"
 #include "expander.h"
-#include "file_io.h"
 #include "format.h"
 #include "format_error.h"
+#include "header.h"
+#include "input_file.h"
+#include "output_file.h"
+#include "report.h"
 
 namespace {
 
@@ -22,66 +28,134 @@ constexpr int kUsage = 2;
 const char kUsageText[] =
     "usage: szdd compress IN OUT | szdd expand IN OUT | szdd verify SZDD ORIGINAL\n";
 
+bool compressCommand(const std::string& in, const std::string& out) {
+    szdd::InputFile input;
+    if (!input.open(in)) {
+        return false;
+    }
+    szdd::OutputFile output;
+    if (!output.open(out, input)) {
+        return false;
+    }
+    szdd::PaddedData data;
+    if (!input.readAll(data, szdd::kMaxInputLength)) {
+        return false;
+    }
+    const std::unique_ptr<szdd::Compressor> compressor(new (std::nothrow) szdd::Compressor);
+    szdd::HeapArray<std::uint8_t> file;
+    switch (compressor ? compressor->compress(data, file) : szdd::CompressStatus::kOutOfMemory) {
+    case szdd::CompressStatus::kCompressed:
+        break;
+    case szdd::CompressStatus::kTooLong:
+        return szdd::fail("%s: %zu bytes; szdd compresses at most %" PRIu64, in.c_str(), data.size(),
+                          szdd::kMaxInputLength);
+    case szdd::CompressStatus::kOutOfMemory:
+        return szdd::fail("%s: not enough memory to compress %zu bytes", in.c_str(), data.size());
+    case szdd::CompressStatus::kInconsistent:
+        return szdd::fail("%s: internal error: the body outgrew the size its parse worked out", in.c_str());
+    }
+    return output.write(file.data(), file.size()) && output.commit();
+}
+
+// The whole of `input`, an SZDD file whose header is checked before the rest is read.
+bool readSzdd(szdd::InputFile& input, std::vector<std::uint8_t>& file) {
+    file.resize(szdd::kHeaderSize);
+    const std::ptrdiff_t got = input.read(file.data(), file.size());
+    if (got < 0) {
+        return false;
+    }
+    file.resize(static_cast<std::size_t>(got));
+    try {
+        szdd::readHeader(file.data(), file.size());
+    } catch (const szdd::FormatError& error) {
+        return szdd::fail("%s: %s", input.path().c_str(), error.what());
+    }
+    for (;;) {
+        const std::size_t filled = file.size();
+        file.resize(filled + (std::size_t{1} << 16));
+        const std::ptrdiff_t more = input.read(file.data() + filled, file.size() - filled);
+        if (more < 0) {
+            return false;
+        }
+        file.resize(filled + static_cast<std::size_t>(more));
+        if (file.size() < filled + (std::size_t{1} << 16)) {
+            return true;
+        }
+    }
+}
+
 // Expands `file`, read from `path`, into `sink`, naming the path in any complaint about it.
-void expandNamed(const std::string& path, const std::vector<std::uint8_t>& file, const szdd::ByteSink& sink) {
+bool expandNamed(const std::string& path, const std::vector<std::uint8_t>& file, const szdd::ByteSink& sink) {
     try {
         szdd::expand(file.data(), file.size(), sink);
     } catch (const szdd::FormatError& error) {
-        throw szdd::FormatError(path + ": " + error.what());
+        return szdd::fail("%s: %s", path.c_str(), error.what());
     }
+    return true;
 }
 
-void compressCommand(const std::string& in, const std::string& out) {
-    // Refuse an oversized regular file before reading it all in.
-    const auto size = szdd::regularFileSize(in);
-    if (size && *size > szdd::kMaxExpandedLength) {
-        throw szdd::FormatError(in + ": " + std::to_string(*size) +
-                                " bytes; SZDD records at most " +
-                                std::to_string(szdd::kMaxExpandedLength));
+bool expandCommand(const std::string& in, const std::string& out) {
+    szdd::InputFile input;
+    szdd::OutputFile output;
+    std::vector<std::uint8_t> file;
+    if (!input.open(in) || !output.open(out, input) || !readSzdd(input, file)) {
+        return false;
     }
-    if (size) {
-        // The helper threads come up while the file is read.
-        szdd::prepareToCompress(*size);
-    }
-    const szdd::PaddedData data = szdd::readFileAs<szdd::PaddedData>(in);
-    try {
-        szdd::writeFile(out, szdd::compress(data));
-    } catch (const szdd::FormatError& error) {
-        throw szdd::FormatError(in + ": " + error.what());
-    }
-}
-
-void expandCommand(const std::string& in, const std::string& out) {
-    // Read in full before the output is created: they may be the same file.
-    const std::vector<std::uint8_t> file = szdd::readFile(in);
-    szdd::OutputFile output(out);
-    expandNamed(in, file, [&](const std::uint8_t* bytes, std::size_t count) { output.write(bytes, count); });
-    output.commit();
+    bool written = true;
+    const bool expanded = expandNamed(in, file, [&](const std::uint8_t* bytes, std::size_t count) {
+        written = written && output.write(bytes, count);
+    });
+    return expanded && written && output.commit();
 }
 
 // Returns false, having said why, when `szddPath` does not expand to `originalPath`'s bytes.
 bool verifyCommand(const std::string& szddPath, const std::string& originalPath) {
-    const std::vector<std::uint8_t> file = szdd::readFile(szddPath);
-    const std::vector<std::uint8_t> original = szdd::readFile(originalPath);
-    std::size_t expanded = 0;
-    std::size_t firstDifference = SIZE_MAX;
-    expandNamed(szddPath, file, [&](const std::uint8_t* bytes, std::size_t count) {
-        const std::size_t overlap = expanded < original.size() ? std::min(count, original.size() - expanded) : 0;
-        const std::uint8_t* const differs = std::mismatch(bytes, bytes + overlap, original.data() + expanded).first;
-        if (firstDifference == SIZE_MAX && differs != bytes + overlap) {
-            firstDifference = expanded + static_cast<std::size_t>(differs - bytes);
-        }
-        expanded += count;
-    });
-    if (expanded != original.size()) {
-        std::fprintf(stderr, "szdd: %s expands to %zu bytes but %s has %zu\n", szddPath.c_str(),
-                     expanded, originalPath.c_str(), original.size());
+    szdd::InputFile input;
+    szdd::InputFile original;
+    std::vector<std::uint8_t> file;
+    if (!input.open(szddPath) || !readSzdd(input, file) || !original.open(originalPath)) {
         return false;
     }
-    if (firstDifference != SIZE_MAX) {
-        std::fprintf(stderr, "szdd: %s differs from %s at byte %zu\n", szddPath.c_str(),
-                     originalPath.c_str(), firstDifference);
+    // The first difference is told only once the body has proved good.
+    std::vector<std::uint8_t> expected(std::size_t{1} << 16);
+    std::uint64_t expanded = 0;
+    bool readable = true;
+    std::uint64_t difference = UINT64_MAX;
+    bool longer = false;
+    const bool valid = expandNamed(szddPath, file, [&](const std::uint8_t* bytes, std::size_t count) {
+        while (readable && difference == UINT64_MAX && !longer && count > 0) {
+            const std::size_t piece = std::min(count, expected.size());
+            const std::ptrdiff_t got = original.read(expected.data(), piece);
+            readable = got >= 0;
+            const std::size_t same = readable ? static_cast<std::size_t>(got) : 0;
+            const std::uint8_t* const mismatch = std::mismatch(bytes, bytes + same, expected.data()).first;
+            if (mismatch != bytes + same) {
+                difference = expanded + static_cast<std::uint64_t>(mismatch - bytes);
+            }
+            longer = readable && same < piece;
+            expanded += same;
+            bytes += same;
+            count -= same;
+        }
+    });
+    if (!valid || !readable) {
         return false;
+    }
+    if (difference != UINT64_MAX) {
+        return szdd::fail("%s differs from %s at byte %" PRIu64, szddPath.c_str(), originalPath.c_str(),
+                          difference);
+    }
+    if (longer) {
+        return szdd::fail("%s expands to more bytes than %s has", szddPath.c_str(), originalPath.c_str());
+    }
+    std::uint8_t next;
+    const std::ptrdiff_t more = original.read(&next, 1);
+    if (more < 0) {
+        return false;
+    }
+    if (more > 0) {
+        return szdd::fail("%s expands to %" PRIu64 " bytes but %s has more", szddPath.c_str(), expanded,
+                          originalPath.c_str());
     }
     return true;
 }
@@ -94,20 +168,16 @@ int main(int argc, char** argv) {
         return kUsage;
     }
     const std::string command = argv[1];
-    try {
-        if (command == "compress") {
-            compressCommand(argv[2], argv[3]);
-        } else if (command == "expand") {
-            expandCommand(argv[2], argv[3]);
-        } else if (command == "verify") {
-            return verifyCommand(argv[2], argv[3]) ? 0 : kFailure;
-        } else {
-            std::fputs(kUsageText, stderr);
-            return kUsage;
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "szdd: %s\n", error.what());
-        return kFailure;
+    bool succeeded = false;
+    if (command == "compress") {
+        succeeded = compressCommand(argv[2], argv[3]);
+    } else if (command == "expand") {
+        succeeded = expandCommand(argv[2], argv[3]);
+    } else if (command == "verify") {
+        succeeded = verifyCommand(argv[2], argv[3]);
+    } else {
+        std::fputs(kUsageText, stderr);
+        return kUsage;
     }
-    return 0;
+    return succeeded ? 0 : kFailure;
 }

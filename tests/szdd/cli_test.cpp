@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "compressor.h"
 #include "szdd_file.h"
 #include "test_inputs.h"
 
@@ -145,12 +146,12 @@ TEST_F(CliTest, VerifyNamesHowTheOriginalDiffers) {
     EXPECT_EQ(run({"verify", szdd, write("same", bytesOf("hello"))}).status, 0);
 }
 
-TEST_F(CliTest, CompressRefusesWhatTheHeaderCannotRecord) {
+TEST_F(CliTest, CompressRefusesMoreThanItTakesBeforeReading) {
     const std::string huge = path("huge");
     std::ofstream(huge).close();
-    fs::resize_file(huge, std::uintmax_t{1} << 32);  // sparse: no disk space needed
+    fs::resize_file(huge, szdd::kMaxInputLength + 1);  // sparse: no disk space needed
     expectFailure(run({"compress", huge, path("huge.sz_")}), huge,
-                  "4294967296 bytes; SZDD records at most 4294967295");
+                  "4294963200 bytes; szdd compresses at most 4294963199");
     EXPECT_FALSE(fs::exists(path("huge.sz_")));
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "reference_parse.h"
 #include "test_inputs.h"
@@ -36,7 +37,7 @@ std::vector<MatchCase> matchCases() {
         {"BlockAtWindowDistance", blockTwiceAtWindowDistance, 1},
         {"TailShorterThanLongestMatch", [] { return bytesOf("xyzxyzxyzxyzxyzxyz  xyzx"); }, 1},
         {"ExecutableLike", [] { return szdd_test::executableLike(40000, 3); }, 1},
-        // Several of the slices that are matched apart, checked across their seams.
+        // A program's size, checked at every 31st position.
         {"ExecutableLikeLarge", [] { return szdd_test::executableLike(2000000, 4); }, 31},
     };
 }
@@ -48,9 +49,13 @@ class MatchFinderTest : public testing::TestWithParam<MatchCase> {};
 TEST_P(MatchFinderTest, FindsTheLongestMatchAtItsDistance) {
     const std::vector<std::uint8_t> data = GetParam().make();
     const std::size_t stride = GetParam().stride;
-    szdd::PaddedData padded(data.size());
+    szdd::PaddedData padded;
+    ASSERT_TRUE(padded.resize(data.size()));
     std::copy(data.begin(), data.end(), padded.data());
-    const szdd::Matches matches = szdd::findLongestMatches(padded);
+    szdd::Matches matches;
+    ASSERT_TRUE(matches.resize(data.size()));
+    const auto trees = std::make_unique<szdd::MatchTrees>();
+    trees->findLongestMatches(padded, matches);
     for (std::size_t position = 0; position < data.size(); position += stride) {
         const std::size_t length = matches.length[position];
         ASSERT_EQ(length, szdd_test::referenceLongestMatch(data, position)) << "at " << position;

@@ -1,13 +1,14 @@
 // Compressed files are as small as any parse can make them, carry a correct header, and
 // expand back to the input, in the packer's expander and in a plain ring-buffer one.
 
+#include <pthread.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "compressor.h"
+#include "compress_bytes.h"
 #include "expander.h"
-#include "format_error.h"
 #include "reference_expand.h"
 #include "reference_parse.h"
 #include "test_inputs.h"
@@ -86,14 +87,14 @@ TEST_P(RoundTripTest, IsAsSmallAsTheExhaustiveParse) {
     if (c.minimumPrefix) {
         measured.resize(c.minimumPrefix);
     }
-    const Bytes file = szdd::compress(measured.data(), measured.size());
+    const Bytes file = szdd_test::compressBytes(measured);
     ASSERT_GE(file.size(), 14u);
     EXPECT_EQ(file.size() - 14, szdd_test::minimumBodySize(measured));
 }
 
 TEST_P(RoundTripTest, ExpandsBackWithItsLengthInTheHeader) {
     const Bytes data = GetParam().make();
-    const Bytes file = szdd::compress(data.data(), data.size());
+    const Bytes file = szdd_test::compressBytes(data);
     ASSERT_GE(file.size(), 14u);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 10), bytesOf(std::string("SZDD\x88\xF0\x27\x33" "A", 9) + '\0'));
     EXPECT_EQ(lengthField(file), data.size());
@@ -109,21 +110,34 @@ TEST(CompressTest, RandomSmallInputsAreAsSmallAsTheExhaustiveParse) {
     // and references into the initial blanks, where a parser's shortcuts would show.
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
         const Bytes data = szdd_test::randomText(seed % 160, 1 + seed % 4, seed);
-        const Bytes file = szdd::compress(data.data(), data.size());
+        const Bytes file = szdd_test::compressBytes(data);
         ASSERT_EQ(file.size() - 14, szdd_test::minimumBodySize(data)) << "seed " << seed;
         ASSERT_EQ(szdd::expand(file.data(), file.size()), data) << "seed " << seed;
     }
 }
 
-TEST(CompressTest, RefusesInputsBeyondTheHeadersLength) {
-    // Only the length is looked at before refusing, so no real buffer of that size is needed.
-    const std::uint8_t byte = 0;
-    try {
-        szdd::compress(&byte, std::size_t{1} << 32);
-        FAIL() << "accepted 4 GiB";
-    } catch (const szdd::FormatError& error) {
-        EXPECT_STREQ(error.what(), "input is 4294967296 bytes; SZDD records at most 4294967295");
-    }
+TEST(CompressTest, RunsOnAThreadWithASmallStack) {
+    // Its large work space lives on the heap: 64 KiB of stack are plenty.
+    struct Work {
+        Bytes data = szdd_test::executableLike(300000, 15);
+        Bytes file;
+    } work;
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 64 * 1024), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* argument) -> void* {
+                      Work& work = *static_cast<Work*>(argument);
+                      work.file = szdd_test::compressBytes(work.data);
+                      return nullptr;
+                  },
+                  &work),
+              0);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(szdd_test::referenceExpand(work.file), work.data);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "compressor.h"
+#include "compress_bytes.h"
 #include "reference_expand.h"
 #include "stream_feed.h"
 #include "szdd_file.h"
@@ -52,7 +52,7 @@ class StreamFeedTest : public testing::TestWithParam<Feed> {};
 
 TEST_P(StreamFeedTest, ExpandsEveryInputBackInFullPieces) {
     for (const Bytes& input : packedInputs()) {
-        const Bytes file = szdd::compress(input.data(), input.size());
+        const Bytes file = szdd_test::compressBytes(input);
         const szdd_test::StreamResult result = streamExpand(file, GetParam().pieceSizes);
         EXPECT_EQ(result.body, ExpandStatus::kComplete) << input.size() << " bytes";
         EXPECT_TRUE(result.output == input) << input.size() << " bytes";
@@ -64,7 +64,7 @@ TEST_P(StreamFeedTest, ExpandsEveryInputBackInFullPieces) {
 // reference when its cut leaves the first byte of one, short of the length otherwise.
 TEST_P(StreamFeedTest, ACutBodyFailsAsThePlainExpanderSays) {
     const Bytes input = szdd_test::randomText(3000, 3, 9);
-    const Bytes file = szdd::compress(input.data(), input.size());
+    const Bytes file = szdd_test::compressBytes(input);
     for (std::size_t cut = std::max<std::size_t>(szdd::kHeaderSize, file.size() - 200); cut < file.size(); ++cut) {
         const Bytes shorter(file.begin(), file.begin() + cut);
         const bool parses = szdd_test::referenceExpandBody(shorter.data() + 14, cut - 14).has_value();
@@ -76,7 +76,7 @@ TEST_P(StreamFeedTest, ACutBodyFailsAsThePlainExpanderSays) {
 
 TEST_P(StreamFeedTest, ABodyBeyondTheHeadersLengthFailsAtOnce) {
     const Bytes input = szdd_test::executableLike(100000, 5);
-    Bytes file = szdd::compress(input.data(), input.size());
+    Bytes file = szdd_test::compressBytes(input);
     const Bytes body(file.begin() + 14, file.end());
     for (const std::uint32_t length : {0u, 1u, 65536u, static_cast<std::uint32_t>(input.size() - 1)}) {
         const szdd_test::StreamResult result = streamExpand(szdd_test::szddFile(length, body), GetParam().pieceSizes);

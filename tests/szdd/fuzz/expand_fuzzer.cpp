@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "compressor.h"
+#include "compress_bytes.h"
 #include "expander.h"
 #include "format_error.h"
 #include "reference_expand.h"
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         body ? static_cast<std::uint32_t>(body->size()) : 0, std::vector<std::uint8_t>(data, data + size));
     expectAgreement(file.data(), file.size());
     // As data to compress.
-    const std::vector<std::uint8_t> packed = szdd::compress(data, size);
+    const std::vector<std::uint8_t> packed = szdd_test::compressBytes(data, size);
     if (szdd_test::referenceExpand(packed) != std::vector<std::uint8_t>(data, data + size)) {
         __builtin_trap();
     }

@@ -12,10 +12,10 @@ src=$here/../../../buildtools/szdd
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -pthread \
+clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -I"$src" -I"$src/codec" -I"$here/.." \
-    "$here/expand_fuzzer.cpp" "$here"/../{reference_expand,stream_feed}.cpp "$src/codec/stream_expander.cpp" \
-    "$src"/{expander,header,compressor,match_finder,optimal_parse,parallel}.cpp \
+    "$here/expand_fuzzer.cpp" "$here"/../{reference_expand,stream_feed,compress_bytes}.cpp "$src"/{expander,header}.cpp \
+    "$src"/codec/{stream_expander,compressor,match_finder,optimal_parse}.cpp \
     -o "$work/expand_fuzzer"
 
 mkdir "$work/corpus"
