@@ -2,6 +2,7 @@
 # Draws the installer's banner (561 x 150, 24 bits) with ImageMagick and
 # writes it as a BMP whose header fields are fixed by a small Python step:
 # 40-byte info header, bottom-up rows, no colour table, 2835 pixels/metre.
+# It carries no version: the wizard shows the one in the license beside it.
 # Usage: make-banner.sh OUTPUT.bmp
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: make-banner.sh OUTPUT.bmp" >&2; exit 2; }
@@ -34,8 +35,6 @@ convert -size "${height}x${width}" gradient:'#0a2350-#1d6f86' -rotate -90 \
     -fill white -annotate +24+70 'OrrinvaleRostermind' \
     -font DejaVu-Sans -pointsize 20 -fill '#e8f4f8' \
     -annotate +24+126 'Setup' \
-    -font DejaVu-Sans -pointsize 13 -fill '#b8d8e4' \
-    -annotate +92+125 'Version 1.2.5' \
     -type TrueColor -alpha off -compress None "BMP3:$work/banner.bmp"
 
 python3 - "$work/banner.bmp" "$out" "$width" "$height" <<'PY'
