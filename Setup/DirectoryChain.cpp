@@ -1,4 +1,4 @@
-#include "Shortcut.h"
+#include "DirectoryChain.h"
 
 #include "shell/ShellServices.h"
 

@@ -2,6 +2,7 @@
 // of the wizard.
 #include <cstring>
 
+#include "DirectoryChain.h"
 #include "PathText.h"
 #include "Payload.h"
 #include "ProductNames.h"
@@ -56,7 +57,7 @@ void CSetupDlg::Install()
     {
         m_edits[kDestination].GetWindowText(path, MAX_PATH);
         folderLength = strlen(path);
-        if (folderLength > 0 && path[folderLength - 1] != '\\' && AppendText(path, folderLength, "\\"))
+        if (folderLength > 0 && path[folderLength - 1] != '\\' && PlaceText(path, folderLength, "\\"))
             ++folderLength;
     }
     const bool destinationFits = folderLength > 0 && path[folderLength - 1] == '\\';
@@ -66,7 +67,7 @@ void CSetupDlg::Install()
         // What a run ended midway left here: its temporaries and compressed copies.
         RemoveLeftovers(path, folderLength, kProgramPayload);
         RemoveLeftovers(path, folderLength, kGuidePayload);
-        if (AppendText(path, folderLength, kReadmeFile))
+        if (PlaceText(path, folderLength, kReadmeFile))
             RemoveTemporariesOf(path);
     }
 
@@ -77,9 +78,9 @@ void CSetupDlg::Install()
     FindShellFolder(CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, programsPath,
                     sizeof kGroupFolder - 1 + sizeof kGuideLink - 1);
     if (desktopLink[0] != '\0')
-        AppendText(desktopLink, strlen(desktopLink), kDesktopLinkName);
+        PlaceText(desktopLink, strlen(desktopLink), kDesktopLinkName);
     if (programsPath[0] != '\0')
-        AppendText(programsPath, strlen(programsPath), kGroupFolder);
+        PlaceText(programsPath, strlen(programsPath), kGroupFolder);
     const size_t programsBaseLength = strlen(programsPath);
 
     const bool desktopShortcut = m_checks[kDesktopShortcut].GetCheck() != 0 && desktopLink[0] != '\0';
@@ -94,7 +95,7 @@ void CSetupDlg::Install()
     {
         if (desktopShortcut)
             CreateShortcut(path, desktopLink, PRODUCT_DISPLAY_NAME);
-        if (menuShortcuts && AppendText(programsPath, programsBaseLength, kProgramLink))
+        if (menuShortcuts && PlaceText(programsPath, programsBaseLength, kProgramLink))
             CreateShortcut(path, programsPath, PRODUCT_DISPLAY_NAME);
         RemoveCompressedCopy(path, folderLength, kProgramPayload);
     }
@@ -106,17 +107,17 @@ void CSetupDlg::Install()
     }
     else
     {
-        if (menuShortcuts && AppendText(programsPath, programsBaseLength, kGuideLink))
+        if (menuShortcuts && PlaceText(programsPath, programsBaseLength, kGuideLink))
             CreateShortcut(path, programsPath, PRODUCT_DISPLAY_NAME " Guide");
         RemoveCompressedCopy(path, folderLength, kGuidePayload);
     }
 
-    if (!destinationFits || !AppendText(path, folderLength, kReadmeFile) ||
+    if (!destinationFits || !PlaceText(path, folderLength, kReadmeFile) ||
         !WriteResourceFile(path, IDR_README_TEXT, "TEXT"))
     {
         succeeded = false;
     }
-    else if (menuShortcuts && AppendText(programsPath, programsBaseLength, kReadmeLink))
+    else if (menuShortcuts && PlaceText(programsPath, programsBaseLength, kReadmeLink))
     {
         CreateShortcut(path, programsPath, "Readme");
     }
@@ -137,11 +138,11 @@ void CSetupDlg::Install()
     // The readme and the program both get the destination folder as working directory.
     char folder[MAX_PATH];
     FolderWithoutBackslash(path, folderLength, folder);
-    AppendText(path, folderLength, kReadmeFile);
+    PlaceText(path, folderLength, kReadmeFile);
     OpenWithShell(path, folder);
     if (m_checks[kLaunch].GetCheck() != 0)
     {
-        AppendText(path, folderLength, kProgramPayload.installedName);
+        PlaceText(path, folderLength, kProgramPayload.installedName);
         OpenWithShell(path, folder);
     }
     EndDialog(IDOK);

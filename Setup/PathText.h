@@ -3,12 +3,13 @@
 
 #include <cstddef>
 
-// Writes text at position `at` of the buffer; gives FALSE, and leaves the buffer cut
-// back to `at`, when the text and its terminator do not fit.
+// Writes text at position `at` of the buffer, in place of whatever stood there and
+// after it; gives FALSE, and leaves the buffer cut back to `at`, when the text and its
+// terminator do not fit.
 bool PlaceText(char* buffer, size_t bufferSize, size_t at, const char* text);
 
 template <size_t N>
-bool AppendText(char (&buffer)[N], size_t at, const char* text)
+bool PlaceText(char (&buffer)[N], size_t at, const char* text)
 {
     return PlaceText(buffer, N, at, text);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "DirectoryChain.h"
 #include "shell/ShellServices.h"
 
 namespace

@@ -41,6 +41,8 @@ BOOL CSetupDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
+    // The icon of the dialogs' window class: every dialog of the process shows it, the
+    // message boxes and the folder picker included.
     ::SetClassLongPtrA(m_hWnd, GCLP_HICON,
                        reinterpret_cast<LONG_PTR>(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_SETUP))));
 
@@ -74,7 +76,7 @@ BOOL CSetupDlg::OnInitDialog()
     // A Program Files path with no room for the product folder proposes nothing.
     char destination[MAX_PATH] = "";
     if (GetShellFolderPath(CSIDL_PROGRAM_FILES, SHGFP_TYPE_CURRENT, destination) == S_OK &&
-        AppendText(destination, strlen(destination), "\\" PRODUCT_SHORT_NAME))
+        PlaceText(destination, strlen(destination), "\\" PRODUCT_SHORT_NAME))
         m_edits[kDestination].SetWindowText(destination);
 
     free(licenseCopy);

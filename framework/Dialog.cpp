@@ -70,9 +70,9 @@ LRESULT CDialog::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-// A template placed at 0,0 without a centring style is centred on the work area
-// before it is first shown, unless the initialisation moved it. Wine would
-// otherwise show such a dialog in the screen's corner.
+// Placing a dialog whose template leaves its place open (0,0 and no centring style)
+// is the framework's job: it is centred on the work area before it is first shown,
+// unless the initialisation moved it.
 void CDialog::CentreIfUnplaced()
 {
     HRSRC found = ::FindResourceA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), MAKEINTRESOURCEA(5));

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "DirectoryChain.h"
 #include "FakeShellSession.h"
-#include "Shortcut.h"
 
 namespace
 {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "DirectoryChain.h"
 #include "FileBytes.h"
 #include "ScratchFolder.h"
-#include "Shortcut.h"
 
 namespace
 {
