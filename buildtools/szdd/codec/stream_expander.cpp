@@ -21,7 +21,11 @@ inline std::size_t copyReference(std::uint8_t* to, std::uint32_t position, unsig
     const std::size_t distance = ((kFirstWritePosition - 1 + position - ring) & kWindowMask) + 1;
     const std::uint8_t* const from = to - distance;
     if (distance >= kMaxMatch) {
-        std::memcpy(to, from, kMaxMatch);
+        // Most references are short: one 8-byte copy, the rest only when needed.
+        std::memcpy(to, from, 8);
+        if (length > 8) {
+            std::memcpy(to + 8, from + 8, kMaxMatch - 8);
+        }
     } else {
         // Overlaps the bytes it produces: one at a time, so that they repeat.
         for (std::size_t i = 0; i < length; ++i) {
@@ -69,11 +73,14 @@ std::size_t StreamExpander::expand(const std::uint8_t* input, std::size_t size) 
     std::uint8_t* to = buffer_ + filled_;
     const std::uint8_t* const full = buffer_ + kWindowSize + kPieceSize;
     std::uint32_t position = position_;
+    // Locals: stores through `to` might otherwise be taken to change the members.
+    const std::uint32_t expected = expectedLength_;
 
     while (status_ == ExpandStatus::kExpanding && to < full) {
         if (itemsLeft_ == 0) {
-            if (static_cast<std::size_t>(end - in) >= kGroupMaxSize && expectedLength_ - position >= kGroupMaxOutput) {
-                // A whole group within the input and the header's length: no checks per item.
+            // Whole groups within the input and the header's length: no checks per item.
+            while (to < full && static_cast<std::size_t>(end - in) >= kGroupMaxSize &&
+                   expected - position >= kGroupMaxOutput) {
                 const unsigned control = *in++;
                 if (control == kAllLiterals) {
                     std::memcpy(to, in, kItemsPerGroup);
@@ -93,9 +100,8 @@ std::size_t StreamExpander::expand(const std::uint8_t* input, std::size_t size) 
                         position += static_cast<std::uint32_t>(length);
                     }
                 }
-                continue;
             }
-            if (in == end) {
+            if (to >= full || in == end) {
                 break;
             }
             control_ = *in++;
