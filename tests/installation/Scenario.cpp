@@ -23,9 +23,28 @@ void InstallationScenario::SetUp() { ASSERT_TRUE(CleanMachine()) << "the machine
 
 void InstallationScenario::TearDown() { EXPECT_TRUE(CleanMachine()) << "the machine could not be cleaned"; }
 
-std::string SetupExe() {
+namespace {
+
+std::string InBuild(const std::string& relative) {
   const char* build = std::getenv("TEST_BUILD_DIR");
-  return std::string(build == nullptr ? "." : build) + "\\Setup.exe";
+  return std::string(build == nullptr ? "." : build) + "\\" + relative;
+}
+
+}  // namespace
+
+std::string SetupExe() { return InBuild("Setup.exe"); }
+
+std::string FakeShellSetupExe() { return InBuild("tests\\SetupWithFakeShell.exe"); }
+
+std::string PathOfLength(const std::string& start, size_t length) {
+  std::string path = start;
+  while (path.size() < length) {
+    const size_t room = length - path.size();
+    // Each level at most 60 characters, and none shorter than two with its backslash.
+    const size_t level = room > 61 ? (room - 61 >= 2 ? 60 : 58) : room - 1;
+    path += "\\" + std::string(level, 'd');
+  }
+  return path;
 }
 
 Outcome InstallOrFail(const std::string& destination, const Options& options, DWORD timeoutMs) {

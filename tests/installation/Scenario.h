@@ -32,8 +32,12 @@ class InstallationScenario : public ::testing::Test {
   void TearDown() override;
 };
 
-// The installer of this build.
+// The installer of this build, and the same installer around the stand-in shell.
 std::string SetupExe();
+std::string FakeShellSetupExe();
+
+// A path of exactly `length` characters: `start` followed by levels of folder names.
+std::string PathOfLength(const std::string& start, size_t length);
 
 // Runs the whole installation; the steps of the wizard must all be possible.
 Outcome InstallOrFail(const std::string& destination, const Options& options = {},

@@ -122,17 +122,6 @@ TEST_F(ProgramInUse, ReinstallingWhileTheProgramRunsFailsAndLeavesItRunning) {
 
 // The longest folder text, its backslash included, that leaves room for every file name is 246
 // characters; "Orrinvale.ex_" is the longest name and stops fitting first.
-std::string DestinationOfLength(size_t length) {
-  std::string destination = "C:\\e2e\\long";
-  while (destination.size() < length) {
-    const size_t room = length - destination.size();
-    // Each level at most 60 characters, and none shorter than two with its backslash.
-    const size_t level = room > 61 ? (room - 61 >= 2 ? 60 : 58) : room - 1;
-    destination += "\\" + std::string(level, 'd');
-  }
-  return destination;
-}
-
 struct LongDestination {
   const char* name;
   size_t length;  // of the typed text, without the backslash the installer appends
@@ -156,7 +145,7 @@ class LongDestinationInstall : public InstallationScenario,
 
 TEST_P(LongDestinationInstall, FilesThatDoNotFitAreNotCreated) {
   const LongDestination& row = GetParam();
-  const std::string destination = DestinationOfLength(row.length);
+  const std::string destination = PathOfLength("C:\\e2e\\long", row.length);
   ASSERT_EQ(destination.size(), row.length);
   const std::string folder = AsFolder(destination);
 

@@ -1,5 +1,6 @@
 #include "Machine.h"
 
+#include <shlobj.h>
 #include <tlhelp32.h>
 
 #include <filesystem>
@@ -13,12 +14,20 @@ namespace fs = std::filesystem;
 
 namespace scenario {
 
+const char kDesktopFolder[] = "C:\\users\\Public\\Desktop";
 const char kDesktopLink[] = "C:\\users\\Public\\Desktop\\OrrinvaleRostermind.lnk";
 const char kGroupFolder[] =
     "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\OrrinvaleRostermind";
+const char kLinkName[] = "OrrinvaleRostermind.lnk";
+const char kGroupName[] = "OrrinvaleRostermind";
 const char kRecorderLog[] = "C:\\testbed\\recorder.log";
 const char kScenarioRoot[] = "C:\\e2e";
 const char kProposedDestination[] = "C:\\Program Files\\Orrinvale";
+
+std::string ShellFolder(int csidl) {
+  char folder[MAX_PATH] = "";
+  return SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_DEFAULT, folder) == S_OK ? folder : "";
+}
 
 bool Exists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -106,6 +115,10 @@ bool CleanMachine() {
   bool clean = CloseProgramWindows() && WaitUntilNoProcess("recorder.exe", ui::kDefaultTimeoutMs);
   for (const char* path : {kScenarioRoot, kProposedDestination, kDesktopLink, kGroupFolder,
                            kRecorderLog}) {
+    clean = RemoveTree(path) && clean;
+  }
+  for (const std::string& path : {ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\" + kLinkName,
+                                  ShellFolder(CSIDL_PROGRAMS) + "\\" + kGroupName}) {
     clean = RemoveTree(path) && clean;
   }
   return clean;

@@ -11,8 +11,12 @@
 namespace scenario {
 
 // Where the installer puts its shortcuts in the test prefix.
+extern const char kDesktopFolder[];
 extern const char kDesktopLink[];
 extern const char kGroupFolder[];
+// The shortcut names the installer gives on the desktop and to its Programs-menu group.
+extern const char kLinkName[];
+extern const char kGroupName[];
 // Where the program that opens .txt documents records each request.
 extern const char kRecorderLog[];
 // Parent of every destination the scenarios type.
@@ -22,6 +26,9 @@ extern const char kProposedDestination[];
 
 constexpr char kProgramClass[] = "OrrinvaleRostermindMain";
 constexpr int kProgramWorkingDirectoryLabel = 103;
+
+// The folder the shell names for `csidl` (such as the user's own desktop); empty when none.
+std::string ShellFolder(int csidl);
 
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
@@ -46,7 +53,8 @@ bool WaitUntilNoProcess(const std::string& exeName, DWORD timeoutMs);
 bool CloseProgramWindows();
 
 // Brings the machine back to before any installation: no destinations under the scenario root
-// or in the proposed place, no shortcuts, no program running, an empty recorder log.
+// or in the proposed place, no shortcuts (the user's own folders included), no program running,
+// an empty recorder log.
 bool CleanMachine();
 
 }  // namespace scenario

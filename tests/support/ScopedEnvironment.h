@@ -9,7 +9,7 @@
 
 class ScopedEnvironment {
  public:
-  ScopedEnvironment(std::initializer_list<std::pair<std::string, std::string>> variables) {
+  explicit ScopedEnvironment(const std::vector<std::pair<std::string, std::string>>& variables) {
     for (const auto& [name, value] : variables) {
       SetEnvironmentVariableA(name.c_str(), value.c_str());
       names_.push_back(name);
