@@ -31,6 +31,8 @@ TEST_F(FullInstallation, EveryOptionIntoTheProposedFolder) {
     EXPECT_TRUE(HoldsInput(folder, name));
   }
 
+  EXPECT_EQ(NamesIn(kDesktopFolder), (std::set<std::string>{kLinkName}))
+      << "the desktop receives the program's shortcut only";
   EXPECT_TRUE(ShortcutIs(kDesktopLink, ProgramShortcut(folder)));
   EXPECT_EQ(NamesIn(kGroupFolder), (std::set<std::string>{"OrrinvaleRostermind.lnk",
                                                           "OrrinvaleRostermind Guide.lnk",

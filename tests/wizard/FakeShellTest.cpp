@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,24 @@ class FakeShellTest : public WizardScenario {
   ~FakeShellTest() override { DeleteFileA(LogPath().c_str()); }
 };
 
-TEST_F(FakeShellTest, AChoiceWithoutAFileSystemPathIsReportedAndLeavesTheDestination) {
+// The path query's answer for the chosen item: it fails, or gives an empty text.
+struct UnusablePath {
+  const char* name;
+  const char* browse;  // the stand-in picker's setting
+};
+
+const UnusablePath kUnusablePaths[] = {
+    {"NoFileSystemPath", "NOPATH"},
+    {"EmptyPath", "EMPTYPATH"},
+};
+
+void PrintTo(const UnusablePath& row, std::ostream* out) { *out << row.name; }
+
+class UnusablePathTest : public FakeShellTest, public ::testing::WithParamInterface<UnusablePath> {};
+
+TEST_P(UnusablePathTest, IsReportedAndLeavesTheDestination) {
   const ScopedEnvironment environment(
-      {{"FAKE_SHELL_LOG", LogPath()}, {"FAKE_SHELL_BROWSE", "NOPATH"}});
+      {{"FAKE_SHELL_LOG", LogPath()}, {"FAKE_SHELL_BROWSE", GetParam().browse}});
   ASSERT_NO_FATAL_FAILURE(StartWizard(kFakeShellSetup));
   ASSERT_NO_FATAL_FAILURE(GoToDestinationPage());
   ASSERT_TRUE(wizard_.PostClick(kBrowse));
@@ -72,10 +88,17 @@ TEST_F(FakeShellTest, AChoiceWithoutAFileSystemPathIsReportedAndLeavesTheDestina
   ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
 }
 
-TEST_F(FakeShellTest, WithoutTheShellAllocatorTheChoiceStillCounts) {
+INSTANTIATE_TEST_SUITE_P(Browse, UnusablePathTest, ::testing::ValuesIn(kUnusablePaths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The shell's allocator: its query fails, or succeeds without giving one.
+class MissingAllocatorTest : public FakeShellTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MissingAllocatorTest, TheChoiceStillCountsAndNothingIsFreed) {
   const ScopedEnvironment environment({{"FAKE_SHELL_LOG", LogPath()},
                                        {"FAKE_SHELL_BROWSE", "C:\\Chosen"},
-                                       {"FAKE_SHELL_ALLOCATOR", "FAIL"}});
+                                       {"FAKE_SHELL_ALLOCATOR", GetParam()}});
   ASSERT_NO_FATAL_FAILURE(StartWizard(kFakeShellSetup));
   ASSERT_NO_FATAL_FAILURE(GoToDestinationPage());
   ASSERT_TRUE(wizard_.Click(kBrowse));
@@ -89,6 +112,11 @@ TEST_F(FakeShellTest, WithoutTheShellAllocatorTheChoiceStillCounts) {
   ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
 }
 
+INSTANTIATE_TEST_SUITE_P(Browse, MissingAllocatorTest, ::testing::Values("FAIL", "NULL"),
+                         [](const auto& info) {
+                           return std::string(info.param) == "FAIL" ? "QueryFails" : "NoAllocator";
+                         });
+
 struct PreselectionCase {
   const char* name;
   std::string destination;
@@ -96,28 +124,33 @@ struct PreselectionCase {
 };
 
 const PreselectionCase kPreselections[] = {
-    {"the default destination, not yet there", kDefaultDestination, kDefaultDestination},
-    {"an empty destination", "", ""},
-    {"blanks, as typed", "  D:\\Some Folder ", "  D:\\Some Folder "},
-    {"a text of 300 characters, cut to 259", "C:\\" + std::string(297, 'x'),
-     "C:\\" + std::string(256, 'x')},
+    {"DefaultNotYetThere", kDefaultDestination, kDefaultDestination},
+    {"Empty", "", ""},
+    {"BlanksAsTyped", "  D:\\Some Folder ", "  D:\\Some Folder "},
+    {"CutTo259", "C:\\" + std::string(297, 'x'), "C:\\" + std::string(256, 'x')},
 };
 
-TEST_F(FakeShellTest, ThePickerIsOfferedTheDestinationTextAsItStands) {
+void PrintTo(const PreselectionCase& row, std::ostream* out) { *out << row.name; }
+
+class PreselectionTest : public FakeShellTest,
+                         public ::testing::WithParamInterface<PreselectionCase> {};
+
+TEST_P(PreselectionTest, ThePickerIsOfferedTheDestinationTextAsItStands) {
+  const PreselectionCase& preselection = GetParam();
   const ScopedEnvironment environment(
       {{"FAKE_SHELL_LOG", LogPath()}, {"FAKE_SHELL_BROWSE", "CANCEL"}});
   ASSERT_NO_FATAL_FAILURE(StartWizard(kFakeShellSetup));
   ASSERT_NO_FATAL_FAILURE(GoToDestinationPage());
-  for (const PreselectionCase& preselection : kPreselections) {
-    DeleteFileA(LogPath().c_str());
-    ASSERT_TRUE(wizard_.SetText(kDestination, preselection.destination)) << preselection.name;
-    ASSERT_TRUE(wizard_.Click(kBrowse)) << preselection.name;
-    EXPECT_EQ(ReadLog(), (std::vector<std::string>{"BrowseForFolder|" + preselection.offered}))
-        << preselection.name;
-    EXPECT_EQ(TextOf(kDestination), preselection.destination) << preselection.name;
-  }
+  DeleteFileA(LogPath().c_str());
+  ASSERT_TRUE(wizard_.SetText(kDestination, preselection.destination));
+  ASSERT_TRUE(wizard_.Click(kBrowse));
+  EXPECT_EQ(ReadLog(), (std::vector<std::string>{"BrowseForFolder|" + preselection.offered}));
+  EXPECT_EQ(TextOf(kDestination), preselection.destination);
   ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
 }
+
+INSTANTIATE_TEST_SUITE_P(Browse, PreselectionTest, ::testing::ValuesIn(kPreselections),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ProgramFilesCase {
   const char* name;
@@ -129,25 +162,32 @@ const std::string k249 = "C:\\" + std::string(246, 'p');
 const std::string k250 = "C:\\" + std::string(247, 'p');
 
 const ProgramFilesCase kProgramFiles[] = {
-    {"not available", "FAIL", ""},
-    {"249 characters long", k249, k249 + "\\Orrinvale"},
-    {"250 characters long", k250, ""},
+    {"NotAvailable", "FAIL", ""},
+    {"Of249Characters", k249, k249 + "\\Orrinvale"},
+    {"Of250Characters", k250, ""},
 };
 
-TEST_F(FakeShellTest, TheDefaultDestinationFollowsTheProgramFilesFolder) {
-  for (const ProgramFilesCase& folder : kProgramFiles) {
-    const ScopedEnvironment environment({{"FAKE_SHELL_FOLDER_26", folder.programFiles}});
-    ASSERT_NO_FATAL_FAILURE(StartWizard(kFakeShellSetup));
-    EXPECT_FALSE(IsEnabled(kNext)) << folder.name << ": the license page's Next was touched";
-    ASSERT_NO_FATAL_FAILURE(GoToDestinationPage());
-    EXPECT_EQ(TextOf(kDestination), folder.destination) << folder.name;
-    EXPECT_EQ(IsEnabled(kNext), !folder.destination.empty()) << folder.name;
-    if (folder.destination.empty()) {
-      ASSERT_TRUE(wizard_.Type("E"));
-      EXPECT_TRUE(IsEnabled(kNext)) << folder.name << ": a typed character";
-    }
-    ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
+void PrintTo(const ProgramFilesCase& row, std::ostream* out) { *out << row.name; }
+
+class DefaultDestinationTest : public FakeShellTest,
+                               public ::testing::WithParamInterface<ProgramFilesCase> {};
+
+TEST_P(DefaultDestinationTest, FollowsTheProgramFilesFolder) {
+  const ProgramFilesCase& folder = GetParam();
+  const ScopedEnvironment environment({{"FAKE_SHELL_FOLDER_26", folder.programFiles}});
+  ASSERT_NO_FATAL_FAILURE(StartWizard(kFakeShellSetup));
+  EXPECT_FALSE(IsEnabled(kNext)) << "the license page's Next was touched";
+  ASSERT_NO_FATAL_FAILURE(GoToDestinationPage());
+  EXPECT_EQ(TextOf(kDestination), folder.destination);
+  EXPECT_EQ(IsEnabled(kNext), !folder.destination.empty());
+  if (folder.destination.empty()) {
+    ASSERT_TRUE(wizard_.Type("E"));
+    EXPECT_TRUE(IsEnabled(kNext)) << "after a typed character";
   }
+  ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
 }
+
+INSTANTIATE_TEST_SUITE_P(ProgramFiles, DefaultDestinationTest, ::testing::ValuesIn(kProgramFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

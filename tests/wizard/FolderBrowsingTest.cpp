@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "TestFolder.h"
 #include "WizardControls.h"
@@ -128,6 +130,28 @@ TEST_F(FolderBrowsingTest, AFolderPickedForAnEmptyDestinationEnablesInstall) {
   ASSERT_TRUE(wizard_.WaitForIdle());
   EXPECT_EQ(TextOf(kDestination), pick_);
   EXPECT_TRUE(IsEnabled(kNext));
+  ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
+}
+
+// "My Computer" holds drives but is no folder of the file system itself.
+TEST_F(FolderBrowsingTest, ThePickerAcceptsFileSystemFoldersOnly) {
+  ASSERT_NO_FATAL_FAILURE(StartWizard());
+  ASSERT_NO_FATAL_FAILURE(GoToDestinationPage());
+  ASSERT_TRUE(wizard_.SetText(kDestination, pick_));
+  const ui::FolderPicker picker = OpenPickerOnItsSelection("pick");
+  ASSERT_TRUE(picker);
+  EXPECT_TRUE(picker.Item(IDOK).IsEnabled()) << "on a folder";
+  const std::optional<ui::TreeItem> root = picker.Root();
+  ASSERT_TRUE(root);
+  const std::vector<ui::TreeItem> items = picker.Children(*root);
+  const auto computer = std::find_if(items.begin(), items.end(),
+                                     [](const ui::TreeItem& item) { return item.text == "My Computer"; });
+  ASSERT_NE(computer, items.end());
+  ASSERT_TRUE(picker.Select(*computer));
+  EXPECT_FALSE(picker.Item(IDOK).IsEnabled()) << "on My Computer";
+  ASSERT_TRUE(picker.Cancel());
+  ASSERT_TRUE(ui::WaitUntilClosed(picker));
+  EXPECT_EQ(TextOf(kDestination), pick_);
   ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
 }
 
