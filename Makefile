@@ -2,9 +2,10 @@
 # passes every test. Both first install what the machine lacks.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+RELEASE_DIR ?= build-release
 BED = tests/bed/winebed.sh run $(BUILD) $(BUILD)/tests/recorder/recorder.exe
 
-.PHONY: build bootstrap run test pictures
+.PHONY: build bootstrap run test pictures release
 
 build: bootstrap
 	cmake -S . -B $(BUILD)
@@ -23,3 +24,9 @@ run: build
 
 pictures: build
 	$(BED) tests/bed/run-setup.sh $(BUILD) --pictures docs
+
+# Setup.exe around the product's files given as PROGRAM= GUIDE= LICENSE= README= BANNER=,
+# in RELEASE_DIR, installed once under Wine before it counts; SIGN_PKCS12= and
+# SIGN_PASSWORD_FILE= sign it.
+release: bootstrap
+	RELEASE_DIR='$(RELEASE_DIR)' JOBS='$(JOBS)' buildtools/release/release.sh
