@@ -9,6 +9,7 @@ packages=(
   wine wine32:i386
   xvfb x11-utils imagemagick
   poppler-utils e2fsprogs
+  osslsigncode openssl
 )
 
 missing=()

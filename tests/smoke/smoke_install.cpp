@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   const std::string license = Read(argv[4]);
   CheckImageChecksum(setupPath);
 
+  if (!scenario::CleanMachine()) return Stop("the machine could not be cleaned before installing");
   scenario::SetupSession setup(setupPath);
   if (!setup.Start()) return Stop(setup.Failure());
   const ui::Dialog& wizard = setup.Wizard();
