@@ -13,6 +13,12 @@ set(ORRINVALE_BANNER ${PACKAGE_BANNER} CACHE FILEPATH "The wizard's banner, a 56
 foreach(input PROGRAM GUIDE LICENSE README BANNER)
   if(ORRINVALE_${input})
     set(PACKAGE_${input} ${ORRINVALE_${input}})
+    # A missing file would stop the build only at the check's dependencies, in make's words.
+    if(NOT EXISTS ${ORRINVALE_${input}})
+      message(NOTICE "check-inputs: error: ${input}= / ORRINVALE_${input}: ${ORRINVALE_${input}}: no such file")
+      file(REMOVE ${CMAKE_BINARY_DIR}/Setup.exe)
+      message(FATAL_ERROR "The product's files are not all there")
+    endif()
   endif()
 endforeach()
 

@@ -39,7 +39,8 @@ log=$dir/release.log
 echo "release: building in $dir"
 if ! cmake -S "$root" -B "$dir" -DBUILD_TESTING=ON -DORRINVALE_PROGRAM="$program" -DORRINVALE_GUIDE="$guide" \
     -DORRINVALE_LICENSE="$license" -DORRINVALE_README="$readme" -DORRINVALE_BANNER="$banner" >"$log" 2>&1; then
-  cat "$log" >&2
+  grep '^check-inputs: ' "$log" >&2 || cat "$log" >&2
+  echo "release: failed; no Setup.exe (the configuration's output is in $log)" >&2
   exit 1
 fi
 if ! cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target Setup smoke_install recorder >>"$log" 2>&1; then
