@@ -1,14 +1,16 @@
-// The 14-byte SZDD header.
+// The 14-byte SZDD header, as the packer's messages tell of it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <string>
+
+#include "stream_expander.h"
 
 namespace szdd {
 
-// Appends a mode-A header with no recorded last character.
-void appendHeader(std::vector<std::uint8_t>& file, std::uint32_t expandedLength);
+// What is wrong with the header at the start of `file`, which checkHeader found `status`.
+std::string headerProblem(HeaderStatus status, const std::uint8_t* file, std::size_t size);
 
 // Checks the header at the start of `file` and returns the expanded length it records.
 // Throws FormatError naming the first problem found.

@@ -12,13 +12,11 @@
 #include <vector>
 
 #include "compressor.h"
-#include "expander.h"
 #include "format.h"
-#include "format_error.h"
-#include "header.h"
 #include "input_file.h"
 #include "output_file.h"
 #include "report.h"
+#include "szdd_reader.h"
 
 namespace {
 
@@ -57,105 +55,85 @@ bool compressCommand(const std::string& in, const std::string& out) {
     return output.write(file.data(), file.size()) && output.commit();
 }
 
-// The whole of `input`, an SZDD file whose header is checked before the rest is read.
-bool readSzdd(szdd::InputFile& input, std::vector<std::uint8_t>& file) {
-    file.resize(szdd::kHeaderSize);
-    const std::ptrdiff_t got = input.read(file.data(), file.size());
-    if (got < 0) {
-        return false;
-    }
-    file.resize(static_cast<std::size_t>(got));
-    try {
-        szdd::readHeader(file.data(), file.size());
-    } catch (const szdd::FormatError& error) {
-        return szdd::fail("%s: %s", input.path().c_str(), error.what());
-    }
-    for (;;) {
-        const std::size_t filled = file.size();
-        file.resize(filled + (std::size_t{1} << 16));
-        const std::ptrdiff_t more = input.read(file.data() + filled, file.size() - filled);
-        if (more < 0) {
-            return false;
-        }
-        file.resize(filled + static_cast<std::size_t>(more));
-        if (file.size() < filled + (std::size_t{1} << 16)) {
-            return true;
-        }
-    }
-}
-
-// Expands `file`, read from `path`, into `sink`, naming the path in any complaint about it.
-bool expandNamed(const std::string& path, const std::vector<std::uint8_t>& file, const szdd::ByteSink& sink) {
-    try {
-        szdd::expand(file.data(), file.size(), sink);
-    } catch (const szdd::FormatError& error) {
-        return szdd::fail("%s: %s", path.c_str(), error.what());
-    }
-    return true;
-}
-
 bool expandCommand(const std::string& in, const std::string& out) {
     szdd::InputFile input;
     szdd::OutputFile output;
-    std::vector<std::uint8_t> file;
-    if (!input.open(in) || !output.open(out, input) || !readSzdd(input, file)) {
+    szdd::SzddReader reader;
+    if (!input.open(in) || !output.open(out, input) || !reader.open(input)) {
         return false;
     }
-    bool written = true;
-    const bool expanded = expandNamed(in, file, [&](const std::uint8_t* bytes, std::size_t count) {
-        written = written && output.write(bytes, count);
-    });
-    return expanded && written && output.commit();
+    for (;;) {
+        const std::uint8_t* bytes = nullptr;
+        std::size_t count = 0;
+        if (!reader.next(&bytes, &count)) {
+            return false;
+        }
+        if (count == 0) {
+            return output.commit();
+        }
+        if (!output.write(bytes, count)) {
+            return false;
+        }
+    }
 }
 
 // Returns false, having said why, when `szddPath` does not expand to `originalPath`'s bytes.
 bool verifyCommand(const std::string& szddPath, const std::string& originalPath) {
     szdd::InputFile input;
     szdd::InputFile original;
-    std::vector<std::uint8_t> file;
-    if (!input.open(szddPath) || !readSzdd(input, file) || !original.open(originalPath)) {
+    szdd::SzddReader reader;
+    if (!input.open(szddPath) || !reader.open(input) || !original.open(originalPath)) {
         return false;
     }
-    // The first difference is told only once the body has proved good.
+    // The first difference is told only once the whole body has proved good.
     std::vector<std::uint8_t> expected(std::size_t{1} << 16);
-    std::uint64_t expanded = 0;
-    bool readable = true;
-    std::uint64_t difference = UINT64_MAX;
-    bool longer = false;
-    const bool valid = expandNamed(szddPath, file, [&](const std::uint8_t* bytes, std::size_t count) {
-        while (readable && difference == UINT64_MAX && !longer && count > 0) {
+    std::uint64_t compared = 0;  // bytes of both that are the same
+    bool differs = false;        // at byte `compared`
+    bool originalEnded = false;
+    for (;;) {
+        const std::uint8_t* bytes = nullptr;
+        std::size_t count = 0;
+        if (!reader.next(&bytes, &count)) {
+            return false;
+        }
+        if (count == 0) {
+            break;
+        }
+        while (!differs && !originalEnded && count > 0) {
             const std::size_t piece = std::min(count, expected.size());
             const std::ptrdiff_t got = original.read(expected.data(), piece);
-            readable = got >= 0;
-            const std::size_t same = readable ? static_cast<std::size_t>(got) : 0;
-            const std::uint8_t* const mismatch = std::mismatch(bytes, bytes + same, expected.data()).first;
-            if (mismatch != bytes + same) {
-                difference = expanded + static_cast<std::uint64_t>(mismatch - bytes);
+            if (got < 0) {
+                return false;
             }
-            longer = readable && same < piece;
-            expanded += same;
+            const std::size_t same = static_cast<std::size_t>(
+                std::mismatch(bytes, bytes + got, expected.data()).first - bytes);
+            differs = same < static_cast<std::size_t>(got);
+            originalEnded = static_cast<std::size_t>(got) < piece;
+            compared += same;
             bytes += same;
             count -= same;
         }
-    });
-    if (!valid || !readable) {
-        return false;
     }
-    if (difference != UINT64_MAX) {
-        return szdd::fail("%s differs from %s at byte %" PRIu64, szddPath.c_str(), originalPath.c_str(),
-                          difference);
-    }
-    if (longer) {
-        return szdd::fail("%s expands to more bytes than %s has", szddPath.c_str(), originalPath.c_str());
+    if (differs) {
+        return szdd::fail("%s differs from %s at byte %" PRIu64, szddPath.c_str(), originalPath.c_str(), compared);
     }
     std::uint8_t next;
-    const std::ptrdiff_t more = original.read(&next, 1);
+    const std::ptrdiff_t more = originalEnded ? 0 : original.read(&next, 1);
     if (more < 0) {
         return false;
     }
+    if (originalEnded) {
+        return szdd::fail("%s expands to %" PRIu32 " bytes but %s has %" PRIu64, szddPath.c_str(),
+                          reader.expandedLength(), originalPath.c_str(), compared);
+    }
+    if (more > 0 && original.isRegular()) {
+        return szdd::fail("%s expands to %" PRIu32 " bytes but %s has %" PRIu64, szddPath.c_str(),
+                          reader.expandedLength(), originalPath.c_str(),
+                          static_cast<std::uint64_t>(original.status().st_size));
+    }
     if (more > 0) {
-        return szdd::fail("%s expands to %" PRIu64 " bytes but %s has more", szddPath.c_str(), expanded,
-                          originalPath.c_str());
+        return szdd::fail("%s expands to %" PRIu32 " bytes but %s has more", szddPath.c_str(),
+                          reader.expandedLength(), originalPath.c_str());
     }
     return true;
 }

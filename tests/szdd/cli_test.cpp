@@ -131,8 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"HalfReference", szdd_test::szddFile(4, {0x01, 'a', 0xF0}), "ends inside a back-reference"},
         BadFile{"BodyShorterThanHeader", szdd_test::szddFile(10, {0x07, 'a', 'b', 'c'}),
                 "body expands to 3 bytes but the header gives 10"},
-        BadFile{"BodyLongerThanHeader", szdd_test::szddFile(2, {0x07, 'a', 'b', 'c'}),
-                "body expands past the 2 bytes given in the header"},
+        // A back-reference to three blanks, then literals past the header's length.
+        BadFile{"BodyLongerThanHeader", szdd_test::szddFile(6, {0x1E, 0x00, 0x00, 'a', 'b', 'c', 'd'}),
+                "body expands past the 6 bytes given in the header"},
+        // Even as literals only, 2 bytes take at most a control byte and themselves.
+        BadFile{"LongerThanAnyBodyForItsLength", szdd_test::szddFile(2, {0x07, 'a', 'b', 'c'}),
+                "18 bytes, more than any SZDD file of 2 expanded bytes (at most 17)"},
         BadFile{"ReferencePastHeader", szdd_test::szddFile(20, {0x01, 'a', 0xF0, 0xFF, 0xF0, 0xFF}),
                 "body expands past the 20 bytes given in the header"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -153,6 +157,15 @@ TEST_F(CliTest, CompressRefusesMoreThanItTakesBeforeReading) {
     expectFailure(run({"compress", huge, path("huge.sz_")}), huge,
                   "4294963200 bytes; szdd compresses at most 4294963199");
     EXPECT_FALSE(fs::exists(path("huge.sz_")));
+}
+
+TEST_F(CliTest, ExpandRefusesAFileLongerThanItsHeaderAllowsBeforeReadingIt) {
+    const std::string huge = write("huge.ex_", szdd_test::szddFile(100, {}));
+    fs::resize_file(huge, std::uintmax_t{5} << 30);  // sparse: no disk space needed
+    const std::string problem = "5368709120 bytes, more than any SZDD file of 100 expanded bytes (at most 127)";
+    expectFailure(run({"expand", huge, path("out")}), huge, problem);
+    EXPECT_FALSE(fs::exists(path("out")));
+    expectFailure(run({"verify", huge, write("original", Bytes(100, 0))}), huge, problem);
 }
 
 TEST_F(CliTest, CompressNamesAMissingInput) {
