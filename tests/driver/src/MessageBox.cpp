@@ -102,10 +102,10 @@ bool MessageBoxInfo::Answer(int id) const {
   return HasButton(id) && PostClick(window.Item(id)) && WaitUntilClosed(window);
 }
 
-std::optional<MessageBoxInfo> WaitForMessageBox(const Window& owner, DWORD timeoutMs) {
-  WindowQuery query;
+namespace {
+
+std::optional<MessageBoxInfo> WaitForMatchingBox(WindowQuery query, DWORD timeoutMs) {
   query.className = "#32770";
-  query.owner = owner.Handle();
   query.accept = IsMessageBox;
   const Window box = WaitForWindow(query, timeoutMs);
   if (!box || !box.WaitForIdle() || !FinishPainting(box)) return std::nullopt;
@@ -119,6 +119,20 @@ std::optional<MessageBoxInfo> WaitForMessageBox(const Window& owner, DWORD timeo
     if (button && button.IsVisible()) info.buttons.push_back(id);
   }
   return info;
+}
+
+}  // namespace
+
+std::optional<MessageBoxInfo> WaitForMessageBox(const Window& owner, DWORD timeoutMs) {
+  WindowQuery query;
+  query.owner = owner.Handle();
+  return WaitForMatchingBox(query, timeoutMs);
+}
+
+std::optional<MessageBoxInfo> WaitForProcessMessageBox(DWORD processId, DWORD timeoutMs) {
+  WindowQuery query;
+  query.processId = processId;
+  return WaitForMatchingBox(query, timeoutMs);
 }
 
 const char* ToString(MessageBoxIcon icon) {

@@ -63,14 +63,18 @@ bool SetupSession::SetOptions(const Options& options) {
   return true;
 }
 
-std::optional<ui::MessageBoxInfo> SetupSession::PressInstall(DWORD timeoutMs) {
+bool SetupSession::ClickInstall() {
   // The click runs the whole installation and then opens the result message box, so it is
   // posted without waiting for the wizard to become idle.
   const ui::Window install = wizard_.Item(kNext);
   if (!ui::CanBeClicked(install) || !PostMessageA(install.Handle(), BM_CLICK, 0, 0)) {
-    Fail("Install could not be clicked");
-    return std::nullopt;
+    return Fail("Install could not be clicked");
   }
+  return true;
+}
+
+std::optional<ui::MessageBoxInfo> SetupSession::PressInstall(DWORD timeoutMs) {
+  if (!ClickInstall()) return std::nullopt;
   ui::WindowQuery ownedDialog;
   ownedDialog.className = "#32770";
   ownedDialog.owner = wizard_.Handle();

@@ -47,6 +47,10 @@ class SetupSession {
   bool SetOptions(const Options& options);
   // Presses Install and waits for the message box that tells the result.
   std::optional<ui::MessageBoxInfo> PressInstall(DWORD timeoutMs = kInstallTimeoutMs);
+  // Presses Install and returns while the installation runs.
+  bool ClickInstall();
+  // Ends the installer at once, as a crash or a killed process would.
+  void Kill() { app_.Terminate(); }
   // Answers the result with OK and waits until the installer has ended; its exit status.
   std::optional<DWORD> AnswerAndWaitForExit(const ui::MessageBoxInfo& result);
 

@@ -31,6 +31,9 @@ struct MessageBoxInfo {
 // Waits until a message box owned by `owner` is shown.
 std::optional<MessageBoxInfo> WaitForMessageBox(const Window& owner,
                                                 DWORD timeoutMs = kDefaultTimeoutMs);
+// Waits until a message box of the process `processId` is shown, owned or not.
+std::optional<MessageBoxInfo> WaitForProcessMessageBox(DWORD processId,
+                                                       DWORD timeoutMs = kDefaultTimeoutMs);
 
 const char* ToString(MessageBoxIcon icon);
 
