@@ -1,7 +1,5 @@
 #include "Payload.h"
 
-#include <cstring>
-
 #include "Package.h"
 #include "PathText.h"
 #include "TemporaryFile.h"
@@ -14,47 +12,25 @@ const Payload kGuidePayload = { IDR_GUIDE, "Guide.pd_", "Guide.pdf" };
 namespace
 {
 const char kPayloadType[] = "ORRINVALE";
-const DWORD kHeaderSize = 14;
-const DWORD kLengthOffset = 10;
-
-// The expanded length recorded in the payload's header; -1 for no valid header.
-LONG ExpandedLength(WORD id)
-{
-    const PackageResource payload = LoadPackageResource(id, kPayloadType);
-    if (payload.bytes == nullptr || payload.size < kHeaderSize)
-        return -1;
-    DWORD length;
-    memcpy(&length, payload.bytes + kLengthOffset, sizeof length);
-    return length > 0x7FFFFFFFu ? -1 : static_cast<LONG>(length);
-}
-
-// Expands the compressed file into a temporary of installedPath, then moves that over
-// it; TRUE when the installed file got exactly the recorded length.
-BOOL ExpandIntoSibling(LPCSTR compressedPath, LPCSTR installedPath, LONG expectedLength)
+// Expands the compressed file into a new temporary of installedPath, then moves that
+// over it; TRUE when the whole length its header records reached the installed name.
+BOOL ExpandIntoSibling(LPCSTR compressedPath, LPCSTR installedPath)
 {
     const ExpandingSource source = OpenExpandingSource(compressedPath);
     if (source.file == INVALID_HANDLE_VALUE)
         return FALSE;
 
     char temporaryPath[MAX_PATH];
-    HANDLE reserved = CreateTemporaryFor(installedPath, temporaryPath);
-    if (reserved == INVALID_HANDLE_VALUE)
-    {
-        CloseExpandingSource(source);
-        return FALSE;
-    }
-    ::CloseHandle(reserved);
-    const HANDLE destination = CreateExpandedFile(temporaryPath);
+    const HANDLE destination = CreateTemporaryFor(installedPath, temporaryPath, CreateExpandedFile);
     if (destination == INVALID_HANDLE_VALUE)
     {
         CloseExpandingSource(source);
-        ::DeleteFileA(temporaryPath);
         return FALSE;
     }
     const LONG written = CopyExpanded(source, destination);
     CloseExpandingSource(source);
     const BOOL closed = CloseExpandedFile(destination);
-    if (!closed || expectedLength < 0 || written != expectedLength)
+    if (!closed || written < 0)
     {
         ::DeleteFileA(temporaryPath);
         return FALSE;
@@ -96,7 +72,7 @@ BOOL ExtractPayload(char* workingPath, size_t folderLength, const Payload& paylo
     if (!WriteResourceFile(workingPath, payload.resourceId, kPayloadType))
         return FALSE;
 
-    if (ExpandIntoSibling(workingPath, installedPath, ExpandedLength(payload.resourceId)))
+    if (ExpandIntoSibling(workingPath, installedPath))
         return PlaceText(workingPath, MAX_PATH, folderLength, payload.installedName);
 
     RemoveEntry(workingPath);

@@ -30,15 +30,19 @@ BOOL TemporaryName(LPCSTR finalPath, int number, char (&temporaryPath)[MAX_PATH]
     return TRUE;
 }
 
-HANDLE CreateTemporaryFor(LPCSTR finalPath, char (&temporaryPath)[MAX_PATH])
+HANDLE CreateNewFile(LPCSTR path)
+{
+    // CREATE_NEW fails on any entry of that name, a link leading nowhere included.
+    return ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+HANDLE CreateTemporaryFor(LPCSTR finalPath, char (&temporaryPath)[MAX_PATH], HANDLE (*createNew)(LPCSTR))
 {
     for (int number = 0; number < kTemporariesPerName; ++number)
     {
         if (!TemporaryName(finalPath, number, temporaryPath))
             break;
-        // CREATE_NEW fails on any entry of that name, a link leading nowhere included.
-        HANDLE file = ::CreateFileA(temporaryPath, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = createNew(temporaryPath);
         if (file != INVALID_HANDLE_VALUE)
             return file;
         if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS)

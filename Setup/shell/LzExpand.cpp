@@ -52,7 +52,7 @@ void CloseExpandingSource(ExpandingSource source)
 
 HANDLE CreateExpandedFile(LPCSTR path)
 {
-    return ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 BOOL CloseExpandedFile(HANDLE file)

@@ -14,7 +14,8 @@ struct ExpandingSource
 // file is INVALID_HANDLE_VALUE when the path cannot be opened or holds no SZDD header.
 ExpandingSource OpenExpandingSource(LPCSTR path);
 void CloseExpandingSource(ExpandingSource source);
-// Creates or truncates exactly this file; INVALID_HANDLE_VALUE when that fails.
+// Creates exactly this file, new: INVALID_HANDLE_VALUE when any entry has its name, so
+// nothing already there (a file, or a link leading elsewhere) is ever written through.
 HANDLE CreateExpandedFile(LPCSTR path);
 // FALSE when the file could not be closed.
 BOOL CloseExpandedFile(HANDLE file);
