@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "ui/Find.h"
 #include "ui/Wait.h"
 
 namespace scenario {
@@ -137,7 +136,7 @@ void ExpectPartialInstallation(const std::string& folder, const std::set<std::st
     EXPECT_TRUE(ShortcutIs(GroupLink(link), expected));
   }
   EXPECT_TRUE(OpenedDocuments().empty()) << "the readme was opened";
-  EXPECT_EQ(CountProcesses("Orrinvale.exe"), 0u) << "the program was started";
+  EXPECT_TRUE(ProcessesRunningFrom(folder).empty()) << "the program was started";
 }
 
 std::vector<ui::RecordedOpen> OpenedDocuments() {
@@ -150,16 +149,19 @@ std::vector<ui::RecordedOpen> WaitForOpenedDocuments(size_t count) {
   return OpenedDocuments();
 }
 
-std::optional<std::string> ProgramWorkingDirectoryThenClose() {
-  ui::WindowQuery query;
-  query.className = kProgramClass;
-  const ui::Window program = ui::WaitForWindow(query, kProgramStartTimeoutMs);
-  if (!program) return std::nullopt;
-  const std::string label = program.Item(kProgramWorkingDirectoryLabel).Text();
-  EXPECT_TRUE(CloseProgramWindows()) << "the program did not close";
-  const std::string prefix = "Working directory: ";
-  EXPECT_EQ(label.rfind(prefix, 0), 0u) << label;
-  return label.substr(label.rfind(prefix, 0) == 0 ? prefix.size() : 0);
+std::optional<std::string> ProgramWorkingDirectoryThenEnd(const std::string& folder) {
+  std::vector<ProgramProcess> started;
+  ui::WaitUntil([&] { return !(started = ProcessesRunningFrom(folder)).empty(); },
+                kProgramStartTimeoutMs);
+  if (started.empty()) return std::nullopt;
+  EXPECT_EQ(started.size(), 1u) << "programs running from " << folder;
+  const std::string installed = AsFolder(folder) + "Orrinvale.exe";
+  EXPECT_EQ(lstrcmpiA(started.front().image.c_str(), installed.c_str()), 0)
+      << started.front().image << " runs, not " << installed;
+  const std::optional<std::string> directory = WorkingDirectoryOf(started.front().id);
+  EXPECT_TRUE(EndProcessesRunningFrom(folder)) << "the program did not end";
+  EXPECT_TRUE(directory) << "the program's working directory cannot be read";
+  return directory;
 }
 
 }  // namespace scenario

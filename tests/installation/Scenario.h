@@ -72,8 +72,8 @@ std::vector<ui::RecordedOpen> OpenedDocuments();
 // Waits until `count` openings have been recorded.
 std::vector<ui::RecordedOpen> WaitForOpenedDocuments(size_t count);
 
-// The working directory that the started program shows, after which it is closed as a person
-// would; nothing when no program window appeared.
-std::optional<std::string> ProgramWorkingDirectoryThenClose();
+// The working directory of the program started from `folder`, after which it is ended; nothing
+// when no program started from there.
+std::optional<std::string> ProgramWorkingDirectoryThenEnd(const std::string& folder);
 
 }  // namespace scenario

@@ -45,7 +45,8 @@ TEST_P(TypedDestinationInstall, FilesLandInTheFolderThatOpensTheReadmeAndRunsThe
   }
   EXPECT_THAT(WaitForOpenedDocuments(1),
               ElementsAre(ui::RecordedOpen{row.readmeArgument, row.workingDirectory}));
-  EXPECT_EQ(ProgramWorkingDirectoryThenClose(), std::optional<std::string>(row.workingDirectory));
+  EXPECT_EQ(ProgramWorkingDirectoryThenEnd(row.filesFolder),
+            std::optional<std::string>(row.workingDirectory));
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, TypedDestinationInstall, ::testing::ValuesIn(kTypedDestinations),

@@ -2,7 +2,7 @@
 // points no shortcut at a file it could not write, and touches nothing outside the destination
 // and the two shortcut folders.
 #include "Scenario.h"
-#include "ui/Find.h"
+#include "ui/Wait.h"
 
 namespace scenario {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 // After a failure: nothing opened, nothing started.
 void ExpectNothingOpenedOrStarted() {
   EXPECT_TRUE(OpenedDocuments().empty());
-  EXPECT_EQ(CountProcesses("Orrinvale.exe"), 0u);
+  EXPECT_TRUE(ProgramProcesses().empty());
 }
 
 struct UncreatableDestination {
@@ -103,13 +103,13 @@ TEST_F(ProgramInUse, ReinstallingWhileTheProgramRunsFailsAndLeavesItRunning) {
   // The person started the installed program and installs again while it runs.
   ui::App running;
   ASSERT_TRUE(running.Start("\"" + folder + "Orrinvale.exe\"", destination));
-  ui::WindowQuery programWindow;
-  programWindow.className = kProgramClass;
-  ASSERT_TRUE(ui::WaitForWindow(programWindow));
+  ASSERT_TRUE(ui::WaitUntil([&] { return ProcessesRunningFrom(folder).size() == 1; }));
+  // Whatever the program is, it has come up once it waits for input (at once if it has no window).
+  WaitForInputIdle(running.Process(), ui::kDefaultTimeoutMs);
 
   EXPECT_TRUE(Reported(InstallOrFail(destination), false));
   EXPECT_TRUE(running.IsRunning());
-  EXPECT_EQ(CountProcesses("Orrinvale.exe"), 1u);
+  EXPECT_EQ(ProcessesRunningFrom(folder).size(), 1u);
   EXPECT_EQ(TreeUnder(destination), (std::set<std::string>{"Orrinvale.exe", "Guide.pdf", "Readme.txt"}));
   for (const char* name : {"Orrinvale.exe", "Guide.pdf", "Readme.txt"}) {
     EXPECT_TRUE(HoldsInput(folder, name));

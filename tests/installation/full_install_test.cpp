@@ -43,8 +43,8 @@ TEST_F(FullInstallation, EveryOptionIntoTheProposedFolder) {
 
   EXPECT_THAT(WaitForOpenedDocuments(1),
               ElementsAre(ui::RecordedOpen{folder + "Readme.txt", kProposedDestination}));
-  EXPECT_EQ(ProgramWorkingDirectoryThenClose(), std::optional<std::string>(kProposedDestination));
-  EXPECT_EQ(CountProcesses("Orrinvale.exe"), 0u);
+  EXPECT_EQ(ProgramWorkingDirectoryThenEnd(kProposedDestination),
+            std::optional<std::string>(kProposedDestination));
 }
 
 TEST_F(FullInstallation, NoOptionsWritesTheFilesAndStillOpensTheReadme) {
@@ -59,7 +59,7 @@ TEST_F(FullInstallation, NoOptionsWritesTheFilesAndStillOpensTheReadme) {
   EXPECT_THAT(WaitForOpenedDocuments(1),
               ElementsAre(ui::RecordedOpen{folder + "Readme.txt", destination}));
   // The program would have been started before the installer ended.
-  EXPECT_EQ(CountProcesses("Orrinvale.exe"), 0u);
+  EXPECT_TRUE(ProcessesRunningFrom(folder).empty());
 }
 
 TEST_F(FullInstallation, AnEarlierInstallationIsOverwritten) {

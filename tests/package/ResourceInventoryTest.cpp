@@ -10,6 +10,7 @@
 
 #include "FileBytes.h"
 #include "PackageInputs.h"
+#include "ProductVersion.h"
 #include "SetupModule.h"
 
 namespace
@@ -127,7 +128,6 @@ struct TextCase
     const char* label;
     WORD id;
     const char* input;
-    size_t size;
 };
 
 void PrintTo(const TextCase& testCase, std::ostream* out)
@@ -139,20 +139,28 @@ class PackageTexts : public PackageResources, public ::testing::WithParamInterfa
 {
 };
 
-TEST_P(PackageTexts, HoldTheInputFileAndOpenWithTheVersionLine)
+// The resource is the input file itself: no terminating NUL, every line end as it was.
+TEST_P(PackageTexts, HoldTheInputFileByteForByte)
 {
-    const std::string text = m_setup.Resource("TEXT", GetParam().id);
+    const std::string input = ReadFileBytes(GetParam().input);
+    ASSERT_FALSE(input.empty()) << GetParam().input;
 
-    EXPECT_EQ(GetParam().size, text.size());
-    EXPECT_TRUE(SameBytes(ReadFileBytes(GetParam().input), text));
-    EXPECT_EQ(0u, text.find("OrrinvaleRostermind V1.2.5\r\n"));
+    EXPECT_TRUE(SameBytes(input, m_setup.Resource("TEXT", GetParam().id)));
 }
 
 const TextCase kTextCases[] = {
-    { "License", 104, LICENSE_INPUT, 1127 },
-    { "Readme", 109, README_INPUT, 9167 },
+    { "License", 104, LICENSE_INPUT },
+    { "Readme", 109, README_INPUT },
 };
 
 INSTANTIATE_TEST_SUITE_P(Package, PackageTexts, ::testing::ValuesIn(kTextCases),
                          [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.label; });
+
+TEST_F(PackageResources, TheLicenseOpensWithTheVersionLine)
+{
+    const std::string version = ProductVersion();
+    ASSERT_FALSE(version.empty()) << "the license input opens with \"" << LicenseFirstLine() << "\"";
+
+    EXPECT_EQ(0u, m_setup.Resource("TEXT", 104).rfind("OrrinvaleRostermind V" + version + "\r\n", 0));
+}
 }

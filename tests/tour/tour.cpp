@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Machine.h"
+#include "ProgramProcess.h"
 #include "SetupSession.h"
 #include "ShortcutFile.h"
 #include "WizardControls.h"
@@ -20,6 +22,8 @@ namespace {
 
 using wizard::kAgree;
 using wizard::kNext;
+
+constexpr DWORD kProgramStartTimeoutMs = 20000;
 
 int Stop(const std::string& why) {
   std::fprintf(stderr, "tour: %s\n", why.c_str());
@@ -97,13 +101,20 @@ int main(int argc, char** argv) {
   std::printf("Setup.exe ended with status %lu\n", *status);
   if (result->text != scenario::kSuccessText) return Stop("the installation did not succeed");
 
+  // Whatever the program is, it counts as started once a process runs from the destination.
+  std::vector<scenario::ProgramProcess> started;
+  ui::WaitUntil([&] { return !(started = scenario::ProcessesRunningFrom(destination)).empty(); },
+                kProgramStartTimeoutMs);
+  if (started.empty()) return Stop("the installed program did not start");
   ui::WindowQuery programWindow;
-  programWindow.className = scenario::kProgramClass;
-  const ui::Window program = ui::WaitForWindow(programWindow, 20000);
-  if (!program) return Stop("the installed program did not start");
-  pictures.Take(program, "05-program");
-  std::printf("program: %s\n", program.Item(scenario::kProgramWorkingDirectoryLabel).Text().c_str());
-  if (!scenario::CloseProgramWindows()) return Stop("the installed program did not close");
+  programWindow.processId = started.front().id;
+  const ui::Window program = ui::WaitForWindow(programWindow);
+  if (program) pictures.Take(program, "05-program");
+  const std::optional<std::string> directory = scenario::WorkingDirectoryOf(started.front().id);
+  std::printf("program: %s started in %s%s\n", started.front().image.c_str(),
+              directory ? directory->c_str() : "(a working directory that cannot be read)",
+              program ? "" : ", with no window");
+  if (!scenario::EndProcessesRunningFrom(destination)) return Stop("the installed program did not end");
 
   PrintInstallation(destination);
   return 0;

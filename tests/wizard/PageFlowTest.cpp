@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ProductVersion.h"
 #include "TestFolder.h"
 #include "WizardControls.h"
 #include "WizardScenario.h"
@@ -54,7 +55,7 @@ TEST_F(PageFlowTest, StartsOnTheLicensePageWithNothingChosen) {
   EXPECT_FALSE(IsEnabled(kBack));
   EXPECT_TRUE(IsEnabled(kCancel));
   for (const int id : kOptions) EXPECT_TRUE(IsChecked(id)) << "id " << id;
-  EXPECT_EQ(TextOf(kVersion), "Version 1.2.5");
+  EXPECT_EQ(TextOf(kVersion), "Version " + ProductVersion());
   EXPECT_EQ(wizard_.FocusedId(), kLicense);
   const std::optional<ui::TextSelection> selection = wizard_.Item(kLicense).Selection();
   ASSERT_TRUE(selection);

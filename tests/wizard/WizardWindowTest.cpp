@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "DialogUnits.h"
+#include "FileBytes.h"
+#include "PackageInputs.h"
+#include "ProductVersion.h"
 #include "WizardControls.h"
 #include "WizardScenario.h"
 #include "ui/Input.h"
@@ -61,7 +64,8 @@ struct TemplateText {
   const char* text;
 };
 
-// The texts at start; the license text and the version label are set on opening.
+// The texts at start; the license text and the version label are set on opening, from the
+// license the build was configured with.
 const TemplateText kTextsAtStart[] = {
     {kAgree, "I &agree to all of the terms in the above license agreement"},
     {kDisagree, "I &do not agree to all of the terms in the above license agreement"},
@@ -78,7 +82,6 @@ const TemplateText kTextsAtStart[] = {
     {kNext, kNextCaption},
     {kCancel, "Cancel"},
     {kHeading, kLicenseHeading},
-    {kVersion, "Version 1.2.5"},
 };
 
 // The type of a control lives in the low bits of its style; what those bits mean differs per
@@ -144,7 +147,10 @@ TEST_F(WizardWindowTest, OpensWithTheTemplateTextsAndTheVersionOfTheLicense) {
   for (const TemplateText& expected : kTextsAtStart) {
     EXPECT_EQ(TextOf(expected.id), expected.text) << "id " << expected.id;
   }
-  EXPECT_EQ(TextOf(kLicense).rfind("OrrinvaleRostermind V1.2.5\r\n", 0), 0u) << TextOf(kLicense);
+  const std::string license = ReadFileBytes(LICENSE_INPUT);
+  ASSERT_FALSE(license.empty()) << LICENSE_INPUT;
+  EXPECT_EQ(TextOf(kLicense), license);
+  EXPECT_EQ(TextOf(kVersion), "Version " + ProductVersion());
   EXPECT_NE(SendMessageA(wizard_.Item(kBanner).Handle(), STM_GETIMAGE, IMAGE_BITMAP, 0), 0)
       << "the banner shows no bitmap";
   ASSERT_NO_FATAL_FAILURE(SaveScreenshotAs(wizard_, "wizard-license.bmp"));

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "ui/Find.h"
 #include "ui/Wait.h"
 
 namespace fs = std::filesystem;
@@ -99,20 +98,17 @@ bool WaitUntilNoProcess(const std::string& exeName, DWORD timeoutMs) {
   return ui::WaitUntil([&] { return CountProcesses(exeName) == 0; }, timeoutMs);
 }
 
-bool CloseProgramWindows() {
-  ui::WindowQuery query;
-  query.className = kProgramClass;
-  for (ui::Window window = ui::FindVisibleWindow(query); window;
-       window = ui::FindVisibleWindow(query)) {
-    PostMessageA(window.Handle(), WM_CLOSE, 0, 0);
-    if (!ui::WaitUntil([&] { return !window.Exists(); })) return false;
-  }
-  return true;
+std::vector<ProgramProcess> ProgramProcesses() {
+  std::vector<ProgramProcess> found = ProcessesRunningFrom(kScenarioRoot);
+  const std::vector<ProgramProcess> proposed = ProcessesRunningFrom(kProposedDestination);
+  found.insert(found.end(), proposed.begin(), proposed.end());
+  return found;
 }
 
 bool CleanMachine() {
   // A recorder still running would write its line after the log was removed.
-  bool clean = CloseProgramWindows() && WaitUntilNoProcess("recorder.exe", ui::kDefaultTimeoutMs);
+  bool clean = EndProcessesRunningFrom(kScenarioRoot) && EndProcessesRunningFrom(kProposedDestination) &&
+               WaitUntilNoProcess("recorder.exe", ui::kDefaultTimeoutMs);
   for (const char* path : {kScenarioRoot, kProposedDestination, kDesktopLink, kGroupFolder,
                            kRecorderLog}) {
     clean = RemoveTree(path) && clean;

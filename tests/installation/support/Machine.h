@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ProgramProcess.h"
+
 namespace scenario {
 
 // Where the installer puts its shortcuts in the test prefix.
@@ -23,9 +25,6 @@ extern const char kRecorderLog[];
 extern const char kScenarioRoot[];
 // The folder the installer proposes.
 extern const char kProposedDestination[];
-
-constexpr char kProgramClass[] = "OrrinvaleRostermindMain";
-constexpr int kProgramWorkingDirectoryLabel = 103;
 
 // The folder the shell names for `csidl` (such as the user's own desktop); empty when none.
 std::string ShellFolder(int csidl);
@@ -49,12 +48,12 @@ size_t CountProcesses(const std::string& exeName);
 // Waits until no process of `exeName` runs.
 bool WaitUntilNoProcess(const std::string& exeName, DWORD timeoutMs);
 
-// Closes every window of the installed program, as a person would, and waits until each is gone.
-bool CloseProgramWindows();
+// The installed program's processes, running from any destination the scenarios use.
+std::vector<ProgramProcess> ProgramProcesses();
 
 // Brings the machine back to before any installation: no destinations under the scenario root
-// or in the proposed place, no shortcuts (the user's own folders included), no program running,
-// an empty recorder log.
+// or in the proposed place, no shortcuts (the user's own folders included), nothing running from
+// them, an empty recorder log.
 bool CleanMachine();
 
 }  // namespace scenario

@@ -22,9 +22,6 @@ TEST(InstallerResourceFile, WritesTheReadmeByteForByteWithItsLineEnds)
 
     ASSERT_TRUE(WriteResourceFile(readme.c_str(), IDR_README_TEXT, "TEXT"));
 
-    const std::string written = ReadFileBytes(readme);
-    EXPECT_EQ(9167u, written.size());
-    EXPECT_EQ(0u, written.find("OrrinvaleRostermind V1.2.5\r\n"));
     EXPECT_TRUE(SameFileContent(README_INPUT, readme));
 }
 
