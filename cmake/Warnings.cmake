@@ -1,5 +1,6 @@
 # Our own code: warnings as errors, no exceptions or RTTI (the installer stays small),
-# ANSI Win32. Third-party code (GoogleTest) does not take these.
+# ANSI Win32. Each of our targets links it PRIVATE: the tests, built with GoogleTest and
+# its exceptions, use our libraries without taking these.
 add_library(project_options INTERFACE)
 target_compile_options(project_options INTERFACE
   -Wall -Wextra -Werror
