@@ -154,8 +154,32 @@ const HeaderCase kHeaderCases[] = {
     { "LengthShortOfTheBody", IDR_SAMPLE_LENGTH_TOO_SHORT, false },
     { "BodyCutInsideAReference", IDR_SAMPLE_CUT_IN_A_REFERENCE, false },
     { "NotCompressed", IDR_SAMPLE_NOT_COMPRESSED, false },
+    // Copied as it is, it would have the length that its bytes 10 to 13 give.
+    { "NotCompressedWithALengthWhereAHeaderHasIt", IDR_SAMPLE_NOT_SZDD, false },
 };
 
 INSTANTIATE_TEST_SUITE_P(Handmade, InstallerPayloadHeader, ::testing::ValuesIn(kHeaderCases),
                          [](const ::testing::TestParamInfo<HeaderCase>& info) { return info.param.label; });
+
+// What an interrupted run leaves: temporaries of both names and the compressed copy go; the
+// installed file, a folder and files of other names stay.
+TEST_F(InstallerPayloadFault, LeftoversOfTheProgramAreRemovedAndNothingElse)
+{
+    for (const char* name : { "Orrinvale.~e0", "Orrinvale.~e7", "Orrinvale.~_0", "Orrinvale.ex_", "Orrinvale.exe",
+                              "Orrinvale.~x0", "Notes.txt", "Guide.~f0" })
+    {
+        FILE* file = fopen((m_folder / name).c_str(), "wb");
+        ASSERT_NE(nullptr, file) << name;
+        fputs(name, file);
+        fclose(file);
+    }
+    ASSERT_TRUE(::CreateDirectoryA((m_folder / "Orrinvale.~e5").c_str(), nullptr));
+    snprintf(m_workingPath, sizeof m_workingPath, "%s", m_folder.Path().c_str());
+
+    RemoveLeftovers(m_workingPath, m_folder.Path().size(), kProgramPayload);
+
+    EXPECT_EQ((std::set<std::string>{ "Orrinvale.exe", "Orrinvale.~x0", "Notes.txt", "Guide.~f0", "Orrinvale.~e5" }),
+              Entries(m_folder.Path()));
+    EXPECT_EQ("Orrinvale.exe", ReadFileBytes(m_folder / "Orrinvale.exe"));
+}
 }

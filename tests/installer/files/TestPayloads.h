@@ -8,5 +8,7 @@
 #define IDR_SAMPLE_LENGTH_TOO_SHORT 203
 #define IDR_SAMPLE_CUT_IN_A_REFERENCE 204
 #define IDR_SAMPLE_NOT_COMPRESSED 205
+// Eighteen bytes of plain text whose bytes 10 to 13 read 18, as a header's length would.
+#define IDR_SAMPLE_NOT_SZDD 206
 
 #define SAMPLE_CONTENT "Orrinvale"
