@@ -5,14 +5,12 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "compressor.h"
-#include "format.h"
 #include "input_file.h"
 #include "output_file.h"
 #include "report.h"
@@ -50,7 +48,7 @@ bool compressCommand(const std::string& in, const std::string& out) {
     case szdd::CompressStatus::kOutOfMemory:
         return szdd::fail("%s: not enough memory to compress %zu bytes", in.c_str(), data.size());
     case szdd::CompressStatus::kInconsistent:
-        return szdd::fail("%s: internal error: the body outgrew the size its parse worked out", in.c_str());
+        return szdd::fail("%s: internal error: the body and its parse disagree on its size", in.c_str());
     }
     return output.write(file.data(), file.size()) && output.commit();
 }

@@ -19,7 +19,7 @@ enum class CompressStatus {
     kCompressed,
     kTooLong,       // more than kMaxInputLength bytes
     kOutOfMemory,   // no room for the matches or the file
-    kInconsistent,  // the body outgrew the size its parse worked out: a fault of this code
+    kInconsistent,  // the body and its parse disagree on its size: a fault of this code
 };
 
 // Compresses one input after another on the calling thread. About a quarter of a megabyte
