@@ -45,11 +45,10 @@ fi
 build=$(mkdir -p "${1:-$root/build/bench-install}" && cd "${1:-$root/build/bench-install}" && pwd)
 rounds=${2:-5}
 
-# The largest of Wine's 32-bit DLLs that stays within 5 MB: a real multi-megabyte PE.
-program=$(find /usr/lib/i386-linux-gnu/wine/i386-windows -name '*.dll' -size -5121k -printf '%s %p\n' |
-          sort -n | tail -1 | cut -d' ' -f2)
-[ -n "$program" ] || { echo "bench: no 32-bit Wine DLL found for the payload" >&2; exit 1; }
-
+# The stand-in program made multi-megabyte by a large resource: a real Windows executable.
+cmake -S "$root" -B "$build" -DORRINVALE_PROGRAM= >/dev/null
+cmake --build "$build" --target OrrinvaleLarge -j"$(nproc)" >/dev/null
+program=$build/product/program/OrrinvaleLarge.exe
 cmake -S "$root" -B "$build" -DORRINVALE_PROGRAM="$program" >/dev/null
 cmake --build "$build" --target Setup recorder -j"$(nproc)" >/dev/null
 i686-w64-mingw32-g++-posix -O2 -std=c++17 -static -I"$root/tests/controls" -o "$build/bench-measure.exe" "$here/measure.cpp"
