@@ -4,6 +4,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 RELEASE_DIR ?= build-release
 BED = tests/bed/winebed.sh run $(BUILD) $(BUILD)/tests/recorder/recorder.exe
+# The nested makes of the CMake build would otherwise announce every directory change.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: build bootstrap run test pictures release
 
@@ -16,14 +18,14 @@ bootstrap:
 
 test: build
 	rm -rf $(BUILD)/screenshots && mkdir -p $(BUILD)/screenshots
-	$(BED) ctest --test-dir $(BUILD) --output-on-failure
-	@tests/bed/convert-screenshots.sh $(BUILD)/screenshots
+	@status=0; $(BED) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) || status=$$?; \
+	  tests/bed/convert-screenshots.sh $(BUILD)/screenshots; exit $$status
 
 run: build
-	$(BED) tests/bed/run-setup.sh $(BUILD)
+	tests/bed/run-setup.sh $(BUILD)
 
 pictures: build
-	$(BED) tests/bed/run-setup.sh $(BUILD) --pictures docs
+	tests/bed/run-setup.sh $(BUILD) --pictures docs
 
 # Setup.exe around the product's files given as PROGRAM= GUIDE= LICENSE= README= BANNER=,
 # in RELEASE_DIR, installed once under Wine before it counts; SIGN_PKCS12= and
