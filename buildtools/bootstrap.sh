@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ googletest
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-  wine wine32:i386
+  wine wine32:i386 fonts-wine
   xvfb x11-utils imagemagick
   poppler-utils e2fsprogs
   osslsigncode openssl
