@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
 # `make run`: the installer for a person when there is a display; otherwise a whole
-# installation driven by the tour, with a screenshot of each step.
+# installation driven by the tour, with a screenshot of each step. `--pictures DIR` drives
+# the tour on a virtual display and keeps its screenshots in DIR/shots.
 #   run-setup.sh BUILD_DIR [--pictures DIR]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 shift
 
-if [ -z "${WINEBED_VIRTUAL_DISPLAY:-}" ] && [ "${1:-}" != "--pictures" ]; then
+if [ -n "${DISPLAY:-}" ] && [ "${1:-}" != "--pictures" ]; then
   echo "run: opening the wizard on $DISPLAY"
-  wine "$build/Setup.exe"
+  started=$(mktemp)
+  trap 'rm -f "$started"' EXIT
+  "$here/winebed.sh" person "$build" wine "$build/Setup.exe"
+  # What the installation (and whatever the person did next) left on the machine.
+  drive_c=$build/wine/person/drive_c
+  echo "run: files written under $drive_c:"
+  (cd "$drive_c" && find . -path ./windows -prune -o -type f -newer "$started" -print) |
+    sed -e 's|^\./|  '"$drive_c"'/|' | sort
   exit 0
 fi
 
-out=$build/run
-[ "${1:-}" = "--pictures" ] && out=$(mkdir -p "$2" && cd "$2" && pwd)
-echo "run: no display to show the wizard on; driving an installation on a virtual one"
-rm -rf "$out/shots"
-mkdir -p "$out/shots"
-wine "$build/tests/tour/tour.exe" "Z:$build/Setup.exe" "Z:$out/shots" | tr -d '\r' | tee "$out/installed.txt"
-"$(dirname "$0")/convert-screenshots.sh" "$out/shots"
+shots=$build/run/shots
+[ "${1:-}" = "--pictures" ] && shots=$(mkdir -p "$2" && cd "$2" && pwd)/shots
+echo "run: driving an installation on a virtual display"
+DISPLAY= "$here/winebed.sh" run "$build" "$build/tests/recorder/recorder.exe" \
+  "$here/tour.sh" "$build" "$shots" "$build/run/installed.txt"
