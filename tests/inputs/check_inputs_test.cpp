@@ -52,11 +52,11 @@ const Case kCases[] = {
     {"LicenseVersionJustFits", "--license", "good/LicenseVersionFits.txt", 0, "", ""},
     {"LicenseVersionOnePixelGroupTooWide", "--license", "good/LicenseVersionTooWide.txt", 0,
      "LICENSE= / ORRINVALE_LICENSE",
-     "line 1, byte 22: \"Version 2.0.1-rc12\" takes 105 pixels and the wizard's version label shows 98: it will be cut",
+     "line 1, byte 22: \"Version 2.0.1-rc1\" takes 86 pixels and the wizard's version label shows 84: it will be cut",
      true},
     {"LicenseLongestVersion", "--license", "good/LicenseLongestVersion.txt", 0, "LICENSE= / ORRINVALE_LICENSE",
      "line 1, byte 22: \"Version 1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1"
-     "\" takes 549 pixels and the wizard's version label shows 98: it will be cut",
+     "\" takes 453 pixels and the wizard's version label shows 84: it will be cut",
      true},
     {"LicenseEmpty", "--license", "bad/LicenseEmpty.txt", 1, "LICENSE= / ORRINVALE_LICENSE", "empty"},
     {"LicenseUtf8ByteOrderMark", "--license", "bad/LicenseBom.txt", 1, "LICENSE= / ORRINVALE_LICENSE",
