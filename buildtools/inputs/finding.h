@@ -20,6 +20,9 @@ inline Finding warningAt(std::string where, std::string what) { return {true, st
 inline std::string offset(std::uint64_t at) { return "offset " + std::to_string(at); }
 
 // "0x41" for a byte.
-std::string hexByte(std::uint8_t byte);
+inline std::string hexByte(std::uint8_t byte) {
+    const char digits[] = "0123456789ABCDEF";
+    return std::string("0x") + digits[byte >> 4] + digits[byte & 15];
+}
 
 }  // namespace inputs

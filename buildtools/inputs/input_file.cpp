@@ -7,11 +7,6 @@
 
 namespace inputs {
 
-std::string hexByte(std::uint8_t byte) {
-    const char digits[] = "0123456789ABCDEF";
-    return std::string("0x") + digits[byte >> 4] + digits[byte & 15];
-}
-
 InputFile::InputFile(const std::string& path) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
