@@ -9,6 +9,7 @@ set -euo pipefail
 test_exe=$1
 shift
 : "${WINEPREFIX:?run inside the test bed (tests/bed/winebed.sh run ...)}"
+: "${SMALL_DISK_MIB:?the size of the small disk in MiB, which the build works out from the product}"
 
 small_disk=$WINEPREFIX/small-disk
 requests=$WINEPREFIX/drive_c/fault-requests
@@ -23,7 +24,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$small_disk"
-if ! mount -t tmpfs -o size=16m,mode=0755 fault-small-disk "$small_disk"; then
+if ! mount -t tmpfs -o "size=${SMALL_DISK_MIB}m,mode=0755" fault-small-disk "$small_disk"; then
   echo "fault-fixtures: a small filesystem cannot be mounted here (it needs root): the full-disk rows cannot run" >&2
   exit 1
 fi
