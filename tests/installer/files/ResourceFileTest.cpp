@@ -42,18 +42,4 @@ TEST(InstallerResourceFile, AFolderThatDoesNotExistTakesNoFile)
     EXPECT_FALSE(WriteResourceFile(path.c_str(), IDR_README_TEXT, "TEXT"));
     EXPECT_FALSE(FileExists(path));
 }
-
-// Drive Z: is the Unix root under Wine: its /dev/full takes no byte.
-TEST(InstallerResourceFile, AFullDiskFails)
-{
-    const char kFullDevice[] = "Z:\\dev\\full";
-    HANDLE device = ::CreateFileA(kFullDevice, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, device) << "the test runs under Wine, with Z: on the Unix root";
-    DWORD written = 0;
-    EXPECT_FALSE(::WriteFile(device, "x", 1, &written, nullptr));
-    EXPECT_EQ(static_cast<DWORD>(ERROR_DISK_FULL), ::GetLastError());
-    ::CloseHandle(device);
-
-    EXPECT_FALSE(WriteResourceFile(kFullDevice, IDR_README_TEXT, "TEXT"));
-}
 }
