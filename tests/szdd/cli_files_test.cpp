@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -261,18 +264,71 @@ TEST_P(OutputPathTest, ChangesNothingButTheOutput) {
 INSTANTIATE_TEST_SUITE_P(Outputs, OutputPathTest, testing::ValuesIn(outputCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using PipeTest = FilesFixture;
+// Pipes that the command reads or writes, fed or drained by threads of the test.
+class PipeTest : public FilesFixture {
+protected:
+    void SetUp() override {
+        FilesFixture::SetUp();
+        // A feeding thread whose reader is gone is told so by its write failing.
+        std::signal(SIGPIPE, SIG_IGN);
+    }
+
+    // Runs `work` on a thread that uses the pipe at `path`.
+    void startUsing(const std::function<void()>& work) {
+        done_ = false;
+        user_ = std::thread([this, work] {
+            work();
+            done_ = true;
+        });
+    }
+
+    // Waits for the thread; should the command have ended without opening its end of the
+    // pipe, a thread blocked in opening its own is let through by opening and closing that
+    // end (`flags`) here, and sees the pipe end.
+    void finishUsing(const fs::path& path, int flags) {
+        while (!done_) {
+            const int end = open(path.c_str(), flags | O_NONBLOCK);
+            if (end >= 0) {
+                close(end);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        user_.join();
+    }
+
+private:
+    std::thread user_;
+    std::atomic<bool> done_{false};
+};
 
 TEST_F(PipeTest, IsWrittenInPlace) {
     const fs::path pipe = files() / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
     Bytes received;
-    std::thread reader([&] { received = readBytes(pipe); });
+    startUsing([&] { received = readBytes(pipe); });
     const RunResult result = run({"compress", (files() / "program.exe").string(), pipe.string()});
-    reader.join();
+    finishUsing(pipe, O_WRONLY);
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(szdd_test::referenceExpand(received), program_);
     EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
+// Read as it comes, in pieces, with no size known before: compressed, then expanded back.
+TEST_F(PipeTest, IsReadAsItComes) {
+    const fs::path pipe = files() / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+    startUsing([&] { writeBytes(pipe, program_); });
+    const RunResult compressed = run({"compress", pipe.string(), (files() / "program.ex_").string()});
+    finishUsing(pipe, O_RDONLY);
+    EXPECT_EQ(compressed.status, 0) << compressed.errors;
+    const Bytes file = readBytes(files() / "program.ex_");
+    EXPECT_EQ(szdd_test::referenceExpand(file), program_);
+
+    startUsing([&] { writeBytes(pipe, file); });
+    const RunResult expanded = run({"expand", pipe.string(), (files() / "expanded.exe").string()});
+    finishUsing(pipe, O_RDONLY);
+    EXPECT_EQ(expanded.status, 0) << expanded.errors;
+    EXPECT_EQ(readBytes(files() / "expanded.exe"), program_);
 }
 
 }  // namespace
