@@ -8,8 +8,6 @@ namespace {
 // The most a group occupies and yields.
 constexpr std::size_t kGroupMaxSize = 1 + kItemsPerGroup * kReferenceSize;
 constexpr std::uint32_t kGroupMaxOutput = kItemsPerGroup * kMaxMatch;
-// Common in data that does not compress.
-constexpr unsigned kAllLiterals = 0xFF;
 
 // Writes the back-reference low, high at `to`, the slot of output position `position`, and
 // returns its length. The window's bytes lie before `to`, and there is room for kMaxMatch
@@ -78,26 +76,30 @@ std::size_t StreamExpander::expand(const std::uint8_t* input, std::size_t size) 
 
     while (status_ == ExpandStatus::kExpanding && to < full) {
         if (itemsLeft_ == 0) {
-            // Whole groups within the input and the header's length: no checks per item.
-            while (to < full && static_cast<std::size_t>(end - in) >= kGroupMaxSize &&
+            // Whole groups within the input and the header's length, with a literal run's
+            // copy of 8 bytes to spare after them: no checks per item.
+            while (to < full && static_cast<std::size_t>(end - in) >= kGroupMaxSize + kItemsPerGroup &&
                    expected - position >= kGroupMaxOutput) {
-                const unsigned control = *in++;
-                if (control == kAllLiterals) {
+                unsigned kinds = *in++;  // the items still to come, lowest first; 1 for a literal
+                unsigned left = kItemsPerGroup;
+                for (;;) {
+                    // The literals up to the next reference, as one copy: fewer turns to guess.
+                    const unsigned run = static_cast<unsigned>(__builtin_ctz(~kinds));
                     std::memcpy(to, in, kItemsPerGroup);
-                    to += kItemsPerGroup;
-                    in += kItemsPerGroup;
-                    position += kItemsPerGroup;
-                    continue;
-                }
-                for (unsigned bit = 1; bit <= kAllLiterals; bit <<= 1) {
-                    if (control & bit) {
-                        *to++ = *in++;
-                        ++position;
-                    } else {
-                        const std::size_t length = copyReference(to, position, in[0], in[1]);
-                        to += length;
-                        in += kReferenceSize;
-                        position += static_cast<std::uint32_t>(length);
+                    to += run;
+                    in += run;
+                    position += run;
+                    left -= run;
+                    if (left == 0) {
+                        break;
+                    }
+                    const std::size_t length = copyReference(to, position, in[0], in[1]);
+                    to += length;
+                    in += kReferenceSize;
+                    position += static_cast<std::uint32_t>(length);
+                    kinds >>= run + 1;
+                    if (--left == 0) {
+                        break;
                     }
                 }
             }
