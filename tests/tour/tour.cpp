@@ -14,6 +14,7 @@
 #include "ShortcutFile.h"
 #include "WizardControls.h"
 #include "ui/Find.h"
+#include "ui/Input.h"
 #include "ui/RecorderLog.h"
 #include "ui/Screen.h"
 #include "ui/Wait.h"
@@ -36,7 +37,7 @@ class Pictures {
 
   bool Take(const ui::Window& window, const char* name) {
     const std::string path = folder_ + "\\" + name + ".bmp";
-    const bool saved = ui::FinishPainting(window) && ui::SaveScreenshot(window, path);
+    const bool saved = ui::SaveScreenshot(window, path);
     std::printf("%s %s\n", saved ? "picture" : "no picture of", path.c_str());
     return saved;
   }
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
   scenario::SetupSession setup(argv[1]);
   if (!setup.Start()) return Stop(setup.Failure());
   const ui::Dialog& wizard = setup.Wizard();
+  // Wine activates a dialog while it is still hidden and draws its caption inactive until the
+  // activation changes; a person clicking beside it and back sees it as Windows shows it.
+  ui::ActivateAgain(wizard);
   pictures.Take(wizard, "01-license");
   if (!wizard.Click(kAgree)) return Stop("\"I agree\" could not be clicked");
   pictures.Take(wizard, "02-agreed");

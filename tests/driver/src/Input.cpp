@@ -83,6 +83,21 @@ bool PressShiftTab(const Window& window) {
          WaitUntil([&] { return window.Focused().Handle() != before; }) && window.WaitForIdle();
 }
 
+bool ActivateAgain(const Window& topLevel) {
+  const HWND top = GetAncestor(topLevel.Handle(), GA_ROOT);
+  const DWORD thread = GetWindowThreadProcessId(top, nullptr);
+  const auto activeInItsThread = [&] {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(thread, &info) && info.hwndActive == top;
+  };
+  SetForegroundWindow(GetDesktopWindow());
+  if (!WaitUntil([&] { return !activeInItsThread(); }) || !topLevel.WaitForIdle()) return false;
+  SetForegroundWindow(top);
+  return WaitUntil([&] { return activeInItsThread() && GetForegroundWindow() == top; }) &&
+         topLevel.WaitForIdle();
+}
+
 bool PressAltF4(const Window& window) {
   const HWND target = KeyTarget(window);
   return PostMessageA(target, WM_SYSKEYDOWN, VK_F4, KeyParam(VK_F4, kAltDown)) &&

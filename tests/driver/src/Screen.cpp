@@ -90,9 +90,28 @@ bool IsCentredOnScreen(const Window& window, int tolerance) {
   return std::abs(dx) <= tolerance && std::abs(dy) <= tolerance;
 }
 
+// A window goes on painting after it is shown: its children after it, and whatever the handled
+// messages posted in turn. Only once its thread is idle and the screen stays the same is the
+// picture the one a person sees.
+std::optional<Image> CaptureSettled(const Window& window) {
+  constexpr int kMaxCaptures = 20;
+  std::optional<Image> previous;
+  for (int capture = 0; capture < kMaxCaptures; ++capture) {
+    if (!FinishPainting(window) || !window.WaitForIdle()) return std::nullopt;
+    std::optional<Image> image = CaptureScreen(window.ScreenRect());
+    if (!image) return std::nullopt;
+    if (previous && previous->width == image->width && previous->height == image->height &&
+        previous->pixels == image->pixels) {
+      return image;
+    }
+    previous = std::move(image);
+    Sleep(kPollIntervalMs);
+  }
+  return std::nullopt;
+}
+
 bool SaveScreenshot(const Window& window, const std::string& path) {
-  FinishPainting(window);
-  const std::optional<Image> image = CaptureScreen(window.ScreenRect());
+  const std::optional<Image> image = CaptureSettled(window);
   return image && WriteBmp(*image, path);
 }
 

@@ -35,6 +35,10 @@ bool PressKey(const Window& window, UINT virtualKey);
 // moved, false when it did not move.
 bool PressShiftTab(const Window& window);
 
+// Gives the foreground to the desktop and then back to `topLevel`, as a person clicking beside
+// a window and then on it; false when `topLevel` did not come back to the foreground.
+bool ActivateAgain(const Window& topLevel);
+
 // Alt+F4 in the focused control of `window`'s thread.
 bool PressAltF4(const Window& window);
 

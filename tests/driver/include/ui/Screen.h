@@ -36,7 +36,11 @@ bool Repaint(const Window& window);
 // True when `window`'s centre lies within `tolerance` pixels of the screen's centre.
 bool IsCentredOnScreen(const Window& window, int tolerance = 1);
 
-// Writes what the screen shows of `window` (frame included) to a 24-bit .bmp file.
+// What the screen shows of `window` (frame included) once it has finished painting: its thread
+// idle and two captures in a row equal. Nothing when it did not settle.
+std::optional<Image> CaptureSettled(const Window& window);
+
+// Writes CaptureSettled(window) to a 24-bit .bmp file.
 bool SaveScreenshot(const Window& window, const std::string& path);
 
 }  // namespace ui
