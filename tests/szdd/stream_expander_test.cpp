@@ -31,7 +31,7 @@ const Feed kFeeds[] = {
     {"AWholeGroup", {17}},
     {"GroupThenOne", {17, 1}},
     {"WindowLessOne", {4095}},
-    {"PiecePlusOne", {65537}},
+    {"PiecePlusOne", {szdd::StreamExpander::kPieceSize + 1}},
     {"Whole", {std::size_t{1} << 30}},
 };
 
@@ -39,7 +39,7 @@ const Feed kFeeds[] = {
 // blanks and output across several pieces.
 const std::vector<Bytes>& packedInputs() {
     static const std::vector<Bytes> inputs = {
-        szdd_test::executableLike(300000, 3),
+        szdd_test::executableLike(600000, 3),
         szdd_test::randomBytes(70000, 4),
         Bytes(200000, 0),
         szdd_test::bytesOf("  blanks first, then a few words, then blanks again    "),

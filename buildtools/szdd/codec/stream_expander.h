@@ -32,8 +32,9 @@ enum class ExpandStatus {
 
 class StreamExpander {
 public:
-    // Output gathers until there is at least this much of it.
-    static constexpr std::size_t kPieceSize = std::size_t{1} << 16;
+    // Output gathers until there is at least this much of it: few enough pieces that the
+    // calls to write them cost little beside the copying.
+    static constexpr std::size_t kPieceSize = std::size_t{1} << 18;
 
     // Begins a body that must expand to `expandedLength` bytes. Needed before anything else,
     // also on a new object: the object starts without the cost of clearing its buffer.

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Builds the expander's fuzzer (which also round-trips its input through the compressor) with
 # clang's libFuzzer, AddressSanitizer and UBSan, and runs it from an empty corpus. Inputs go up
-# to 20000 bytes from the start, so that outputs pass the streaming expander's piece size.
+# to 40000 bytes from the start, so that outputs pass the streaming expander's piece size.
 # A failing input is written to the current directory. Usage: run.sh [SECONDS] (default 300).
 # Not part of the CTest suite.
 set -euo pipefail
@@ -19,4 +19,4 @@ clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
     -o "$work/expand_fuzzer"
 
 mkdir "$work/corpus"
-"$work/expand_fuzzer" -max_total_time="$seconds" -max_len=20000 -len_control=0 -print_final_stats=1 "$work/corpus"
+"$work/expand_fuzzer" -max_total_time="$seconds" -max_len=40000 -len_control=0 -print_final_stats=1 "$work/corpus"
