@@ -82,6 +82,11 @@ if [ "${1:-}" = "--inside-bed" ]; then
         printf "%-44s %9.1f %9.1f %9.1f %8.2fx\n", names[order[i]], f[2], f[3], f[4], f[2] / median["nsis-zlib"]
       }
     }'
+  # The same ratio within each round: the rounds' load on the machine cancels out.
+  mkdir -p "$results/ratio"
+  paste -d' ' "$results/install/setup" "$results/install/nsis-zlib" | awk '{ print $1 / $2 }' >"$results/ratio/round"
+  summarise "$results/ratio" | awk '{
+    printf "%-44s %8.2fx %8.2fx %8.2fx\n", "Setup.exe / NSIS zlib within each round", $2, $3, $4 }'
   echo
   summarise "$results/expand" | awk '
     { median[$1] = $2; line[$1] = $0 }
