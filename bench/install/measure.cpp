@@ -14,7 +14,6 @@
 namespace {
 
 constexpr DWORD kTimeoutMs = 120000;
-constexpr char kSuccess[] = "The installation was completed successfully.";
 // The buttons of an NSIS installer's outer window.
 constexpr int kNsisNext = 1;
 
@@ -111,7 +110,7 @@ int Finish(HANDLE process, double ms, const char* text) {
   WaitForSingleObject(process, kTimeoutMs);
   CloseHandle(process);
   std::printf("ms %.1f\n", ms);
-  return std::strcmp(text, kSuccess) == 0 ? 0 : Stop(text);
+  return std::strcmp(text, wizard::kSuccessText) == 0 ? 0 : Stop(text);
 }
 
 int MeasureSetup(const char* setup, const char* destination) {

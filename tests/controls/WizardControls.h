@@ -28,4 +28,10 @@ constexpr char kNextCaption[] = "&Next >";
 constexpr char kInstallCaption[] = "I&nstall";
 constexpr char kDefaultDestination[] = "C:\\Program Files\\Orrinvale";
 
+// The installation's result, as its message box tells it.
+constexpr char kSuccessText[] = "The installation was completed successfully.";
+constexpr char kFailureText[] =
+    "The installation could not complete successfully because access to the destination folder "
+    "was denied";
+
 }  // namespace wizard

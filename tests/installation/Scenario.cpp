@@ -60,7 +60,7 @@ std::string AsFolder(const std::string& destination) {
   const std::string text = success ? kSuccessText : kFailureText;
   const ui::MessageBoxIcon icon = success ? ui::MessageBoxIcon::Information : ui::MessageBoxIcon::Error;
   if (!outcome.failure.empty()) return ::testing::AssertionFailure() << outcome.failure;
-  if (outcome.message.text != text || outcome.message.caption != kSetupCaption ||
+  if (outcome.message.text != text || outcome.message.caption != kCaption ||
       outcome.message.icon != icon || outcome.message.buttons != std::vector<int>{IDOK}) {
     return ::testing::AssertionFailure()
            << "the message read \"" << outcome.message.text << "\", caption \""

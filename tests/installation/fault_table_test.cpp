@@ -201,7 +201,7 @@ void ExpectDamageReported(const std::string& installer) {
   const std::optional<ui::MessageBoxInfo> message = ui::WaitForProcessMessageBox(setup.ProcessId());
   ASSERT_TRUE(message) << "no message appeared";
   EXPECT_EQ(message->text, kDamagedText);
-  EXPECT_EQ(message->caption, kSetupCaption);
+  EXPECT_EQ(message->caption, kCaption);
   EXPECT_EQ(message->icon, ui::MessageBoxIcon::Error);
   EXPECT_EQ(message->buttons, std::vector<int>{IDOK});
   ui::WindowQuery wizard;

@@ -14,7 +14,7 @@ TEST_F(FullInstallation, EveryOptionIntoTheProposedFolder) {
   SetupSession setup(SetupExe());
   ASSERT_TRUE(setup.Start()) << setup.Failure();
   ASSERT_TRUE(setup.AgreeAndGoOn()) << setup.Failure();
-  ASSERT_EQ(setup.Destination(), kProposedDestination);
+  ASSERT_EQ(setup.Destination(), kDefaultDestination);
   ASSERT_TRUE(setup.SetOptions({true, true, true})) << setup.Failure();
   const std::optional<ui::MessageBoxInfo> message = setup.PressInstall();
   ASSERT_TRUE(message) << setup.Failure();
@@ -25,7 +25,7 @@ TEST_F(FullInstallation, EveryOptionIntoTheProposedFolder) {
   outcome.exitStatus = *status;
   EXPECT_TRUE(Reported(outcome, true));
 
-  const std::string folder = AsFolder(kProposedDestination);
+  const std::string folder = AsFolder(kDefaultDestination);
   EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"Orrinvale.exe", "Guide.pdf", "Readme.txt"}));
   for (const char* name : {"Orrinvale.exe", "Guide.pdf", "Readme.txt"}) {
     EXPECT_TRUE(HoldsInput(folder, name));
@@ -42,9 +42,9 @@ TEST_F(FullInstallation, EveryOptionIntoTheProposedFolder) {
   EXPECT_TRUE(ShortcutIs(GroupLink("Readme.lnk"), ReadmeShortcut(folder)));
 
   EXPECT_THAT(WaitForOpenedDocuments(1),
-              ElementsAre(ui::RecordedOpen{folder + "Readme.txt", kProposedDestination}));
-  EXPECT_EQ(ProgramWorkingDirectoryThenEnd(kProposedDestination),
-            std::optional<std::string>(kProposedDestination));
+              ElementsAre(ui::RecordedOpen{folder + "Readme.txt", kDefaultDestination}));
+  EXPECT_EQ(ProgramWorkingDirectoryThenEnd(kDefaultDestination),
+            std::optional<std::string>(kDefaultDestination));
 }
 
 TEST_F(FullInstallation, NoOptionsWritesTheFilesAndStillOpensTheReadme) {

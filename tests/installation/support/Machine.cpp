@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "WizardControls.h"
 #include "ui/Wait.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +22,6 @@ const char kLinkName[] = "OrrinvaleRostermind.lnk";
 const char kGroupName[] = "OrrinvaleRostermind";
 const char kRecorderLog[] = "C:\\testbed\\recorder.log";
 const char kScenarioRoot[] = "C:\\e2e";
-const char kProposedDestination[] = "C:\\Program Files\\Orrinvale";
 
 std::string ShellFolder(int csidl) {
   char folder[MAX_PATH] = "";
@@ -100,16 +100,16 @@ bool WaitUntilNoProcess(const std::string& exeName, DWORD timeoutMs) {
 
 std::vector<ProgramProcess> ProgramProcesses() {
   std::vector<ProgramProcess> found = ProcessesRunningFrom(kScenarioRoot);
-  const std::vector<ProgramProcess> proposed = ProcessesRunningFrom(kProposedDestination);
+  const std::vector<ProgramProcess> proposed = ProcessesRunningFrom(wizard::kDefaultDestination);
   found.insert(found.end(), proposed.begin(), proposed.end());
   return found;
 }
 
 bool CleanMachine() {
   // A recorder still running would write its line after the log was removed.
-  bool clean = EndProcessesRunningFrom(kScenarioRoot) && EndProcessesRunningFrom(kProposedDestination) &&
+  bool clean = EndProcessesRunningFrom(kScenarioRoot) && EndProcessesRunningFrom(wizard::kDefaultDestination) &&
                WaitUntilNoProcess("recorder.exe", ui::kDefaultTimeoutMs);
-  for (const char* path : {kScenarioRoot, kProposedDestination, kDesktopLink, kGroupFolder,
+  for (const char* path : {kScenarioRoot, wizard::kDefaultDestination, kDesktopLink, kGroupFolder,
                            kRecorderLog}) {
     clean = RemoveTree(path) && clean;
   }

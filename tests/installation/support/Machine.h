@@ -23,8 +23,6 @@ extern const char kGroupName[];
 extern const char kRecorderLog[];
 // Parent of every destination the scenarios type.
 extern const char kScenarioRoot[];
-// The folder the installer proposes.
-extern const char kProposedDestination[];
 
 // The folder the shell names for `csidl` (such as the user's own desktop); empty when none.
 std::string ShellFolder(int csidl);

@@ -25,7 +25,7 @@ bool SetupSession::Fail(const std::string& what) {
 
 bool SetupSession::Start() {
   if (!app_.Start("\"" + setupPath_ + "\"")) return Fail("the installer could not be started: " + setupPath_);
-  wizard_ = ui::Dialog::WaitFor(kSetupCaption, app_.ProcessId());
+  wizard_ = ui::Dialog::WaitFor(kCaption, app_.ProcessId());
   if (!wizard_) return Fail("the wizard did not appear");
   return true;
 }
@@ -113,7 +113,7 @@ Outcome Install(const std::string& setupPath, const std::string& destination,
   outcome.message = *message;
   outcome.exitStatus = *status;
   ui::WindowQuery anySetupWindow;
-  anySetupWindow.caption = kSetupCaption;
+  anySetupWindow.caption = kCaption;
   outcome.setupWindowLeft = static_cast<bool>(ui::FindVisibleWindow(anySetupWindow));
   return outcome;
 }

@@ -8,17 +8,17 @@
 #include <string>
 #include <utility>
 
+#include "WizardControls.h"
 #include "ui/App.h"
 #include "ui/Dialog.h"
 #include "ui/MessageBox.h"
 
 namespace scenario {
 
-constexpr char kSetupCaption[] = "OrrinvaleRostermind Setup";
-constexpr char kSuccessText[] = "The installation was completed successfully.";
-constexpr char kFailureText[] =
-    "The installation could not complete successfully because access to the destination folder "
-    "was denied";
+using wizard::kCaption;
+using wizard::kDefaultDestination;
+using wizard::kFailureText;
+using wizard::kSuccessText;
 
 // The three check boxes of the destination page.
 struct Options {
