@@ -18,7 +18,6 @@ bool Dialog::PostClick(int id) const { return ui::PostClick(Item(id)); }
 bool Dialog::SetText(int id, const std::string& text) const { return ui::SetText(Item(id), text); }
 bool Dialog::Type(const std::string& text) const { return ui::Type(*this, text); }
 bool Dialog::PressKey(UINT virtualKey) const { return ui::PressKey(*this, virtualKey); }
-bool Dialog::PressShiftTab() const { return ui::PressShiftTab(*this); }
 bool Dialog::PressAltF4() const { return ui::PressAltF4(*this); }
 bool Dialog::PressMnemonic(char letter) const { return ui::PressMnemonic(*this, letter); }
 bool Dialog::CloseBox() const { return ui::CloseBox(*this); }

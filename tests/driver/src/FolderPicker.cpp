@@ -80,13 +80,4 @@ bool FolderPicker::SelectPath(const std::string& path) const {
          WaitForIdle();
 }
 
-bool FolderPicker::WaitForSelectionBelowRoot(DWORD timeoutMs) const {
-  return WaitUntil(
-      [&] {
-        const HTREEITEM caret = Next(nullptr, TVGN_CARET);
-        return caret != nullptr && caret != Next(nullptr, TVGN_ROOT);
-      },
-      timeoutMs);
-}
-
 }  // namespace ui

@@ -64,25 +64,6 @@ bool PressKey(const Window& window, UINT virtualKey) {
                      KeyParam(virtualKey, kWasDown | kReleasing));
 }
 
-bool PressShiftTab(const Window& window) {
-  const HWND top = GetAncestor(window.Handle(), GA_ROOT);
-  SetForegroundWindow(top);
-  if (!WaitUntil([&] { return GetForegroundWindow() == top; })) return false;
-  const HWND before = window.Focused().Handle();
-  const WORD sequence[4][2] = {
-      {VK_SHIFT, 0}, {VK_TAB, 0}, {VK_TAB, KEYEVENTF_KEYUP}, {VK_SHIFT, KEYEVENTF_KEYUP}};
-  INPUT keys[4] = {};
-  for (int i = 0; i < 4; ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = sequence[i][0];
-    keys[i].ki.dwFlags = sequence[i][1];
-  }
-  // Real input is handled after posted messages, so the posted-marker wait cannot follow it;
-  // the moved focus tells that it was handled.
-  return SendInput(4, keys, sizeof keys[0]) == 4 &&
-         WaitUntil([&] { return window.Focused().Handle() != before; }) && window.WaitForIdle();
-}
-
 bool ActivateAgain(const Window& topLevel) {
   const HWND top = GetAncestor(topLevel.Handle(), GA_ROOT);
   const DWORD thread = GetWindowThreadProcessId(top, nullptr);

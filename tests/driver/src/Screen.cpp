@@ -1,7 +1,6 @@
 #include "ui/Screen.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "Dib.h"
 
@@ -61,16 +60,6 @@ std::optional<Image> CaptureScreen(const RECT& screenRect) {
   return image;
 }
 
-std::optional<COLORREF> Pixel(const Window& window, int x, int y) {
-  if (!FinishPainting(window)) return std::nullopt;
-  HDC dc = GetDC(window.Handle());
-  if (dc == nullptr) return std::nullopt;
-  const COLORREF colour = GetPixel(dc, x, y);
-  ReleaseDC(window.Handle(), dc);
-  if (colour == CLR_INVALID) return std::nullopt;
-  return colour;
-}
-
 // RDW_UPDATENOW sends WM_PAINT to the other thread for what needs painting and waits for it.
 bool FinishPainting(const Window& window) {
   return RedrawWindow(window.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN) != FALSE;
@@ -81,13 +70,6 @@ bool Repaint(const Window& window) {
   return RedrawWindow(window.Handle(), nullptr, nullptr,
                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW) &&
          window.WaitForIdle();
-}
-
-bool IsCentredOnScreen(const Window& window, int tolerance) {
-  const RECT rect = window.ScreenRect();
-  const int dx = (rect.left + rect.right) / 2 - GetSystemMetrics(SM_CXSCREEN) / 2;
-  const int dy = (rect.top + rect.bottom) / 2 - GetSystemMetrics(SM_CYSCREEN) / 2;
-  return std::abs(dx) <= tolerance && std::abs(dy) <= tolerance;
 }
 
 // A window goes on painting after it is shown: its children after it, and whatever the handled

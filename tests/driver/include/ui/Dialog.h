@@ -24,7 +24,6 @@ class Dialog : public Window {
   bool SetText(int id, const std::string& text) const;
   bool Type(const std::string& text) const;
   bool PressKey(UINT virtualKey) const;
-  bool PressShiftTab() const;
   bool PressAltF4() const;
   bool PressMnemonic(char letter) const;
   bool CloseBox() const;

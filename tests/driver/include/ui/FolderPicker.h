@@ -36,10 +36,6 @@ class FolderPicker : public Dialog {
   // Asks the picker to select the folder at `path`, as the program may do on start.
   bool SelectPath(const std::string& path) const;
 
-  // Waits until the picker has selected an item other than the tree's root: the preselection
-  // comes some time after the picker is shown, and OK before it answers the root.
-  bool WaitForSelectionBelowRoot(DWORD timeoutMs = kDefaultTimeoutMs) const;
-
   bool Ok() const { return PostClick(IDOK); }
   bool Cancel() const { return PostClick(IDCANCEL); }
 

@@ -30,11 +30,6 @@ bool Type(const Window& window, const std::string& text);
 // nothing has the focus): VK_TAB, VK_RETURN, VK_ESCAPE, VK_BACK, ...
 bool PressKey(const Window& window, UINT virtualKey);
 
-// Shift+Tab. A posted key cannot carry Shift (the dialog reads it with GetKeyState), so this
-// brings `window` to the foreground and uses real input; it returns true once the focus has
-// moved, false when it did not move.
-bool PressShiftTab(const Window& window);
-
 // Gives the foreground to the desktop and then back to `topLevel`, as a person clicking beside
 // a window and then on it; false when `topLevel` did not come back to the foreground.
 bool ActivateAgain(const Window& topLevel);

@@ -23,18 +23,12 @@ struct Image {
 // Copies a rectangle of the screen (in screen coordinates).
 std::optional<Image> CaptureScreen(const RECT& screenRect);
 
-// The colour at `x`, `y` of `window`'s client area, once pending painting is done.
-std::optional<COLORREF> Pixel(const Window& window, int x, int y);
-
 // Returns once `window` and its children have painted what they still had to paint (a window is
 // shown before it has painted).
 bool FinishPainting(const Window& window);
 
 // Makes `window` and its children paint themselves again, and returns when they have.
 bool Repaint(const Window& window);
-
-// True when `window`'s centre lies within `tolerance` pixels of the screen's centre.
-bool IsCentredOnScreen(const Window& window, int tolerance = 1);
 
 // What the screen shows of `window` (frame included) once it has finished painting: its thread
 // idle and two captures in a row equal. Nothing when it did not settle.
