@@ -2,7 +2,8 @@
 // produce on demand. Every behaviour is opt-in through an environment variable and
 // otherwise passes through to the real call, so one build serves every case:
 //   FAKE_SHELL_LOG=path             append one line per call to this file
-//   FAKE_SHELL_FOLDER_<csidl hex>=  FAIL | EMPTY | a path      (e.g. FAKE_SHELL_FOLDER_26)
+//   FAKE_SHELL_FOLDER_<csidl hex>=  FAIL | FAIL:text | EMPTY | a path  (e.g. FAKE_SHELL_FOLDER_26)
+//                                   FAIL:text fails after writing the text into the buffer
 //   FAKE_SHELL_BROWSE=              NOPATH | EMPTYPATH | CANCEL | a path
 //   FAKE_SHELL_ALLOCATOR=           FAIL | NULL
 //   FAKE_SHELL_LINK=                FAIL_CREATE | FAIL_QUERY | FAIL_SAVE | RECORD
@@ -98,6 +99,11 @@ HRESULT GetShellFolderPath(int csidl, DWORD flags, LPSTR path)
         return ::SHGetFolderPathA(nullptr, csidl, nullptr, flags, path);
     if (setting == "FAIL")
         return E_FAIL;
+    if (setting.compare(0, 5, "FAIL:") == 0)
+    {
+        CopyPath(setting.substr(5), path);
+        return E_FAIL;
+    }
     CopyPath(setting == "EMPTY" ? std::string() : setting, path);
     return S_OK;
 }

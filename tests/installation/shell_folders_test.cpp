@@ -35,10 +35,16 @@ const std::string kDesktop235 = PathOfLength("C:\\e2e\\desktop", 235);
 const std::string kDesktop236 = PathOfLength("C:\\e2e\\desktop", 236);
 const std::string kPrograms209 = PathOfLength("C:\\e2e\\programs", 209);
 const std::string kPrograms210 = PathOfLength("C:\\e2e\\programs", 210);
+// What a failing call leaves in its buffer.
+const std::string kFailedFolder = "C:\\e2e\\failed";
 
 const ShellFolders kShellFolders[] = {
     {"AllUsersFoldersFail", {{kCommonDesktop, "FAIL"}, {kCommonPrograms, "FAIL"}}, Place::Own,
      Place::Own},
+    // A failed call's buffer is not used, whatever it holds.
+    {"AllUsersFoldersFailLeavingText",
+     {{kCommonDesktop, "FAIL:" + kFailedFolder}, {kCommonPrograms, "FAIL:" + kFailedFolder}},
+     Place::Own, Place::Own},
     {"AllUsersFoldersEmpty", {{kCommonDesktop, "EMPTY"}, {kCommonPrograms, "EMPTY"}}, Place::Own,
      Place::Own},
     {"NoDesktopFolder", {{kCommonDesktop, "FAIL"}, {kOwnDesktop, "EMPTY"}}, Place::Nowhere,
@@ -93,7 +99,8 @@ TEST_P(ShellFoldersInstall, ShortcutsGoToTheFoldersFoundAndTheRunSucceeds) {
 
   // Exactly one desktop shortcut, in the folder found, or none at all.
   for (const std::string& candidate :
-       {std::string(kDesktopFolder), ShellFolder(CSIDL_DESKTOPDIRECTORY), kDesktop235, kDesktop236}) {
+       {std::string(kDesktopFolder), ShellFolder(CSIDL_DESKTOPDIRECTORY), kDesktop235, kDesktop236,
+        kFailedFolder}) {
     const std::string link = candidate + "\\" + kLinkName;
     if (candidate == desktop) {
       EXPECT_EQ(NamesIn(candidate), (std::set<std::string>{kLinkName})) << candidate;
@@ -103,7 +110,7 @@ TEST_P(ShellFoldersInstall, ShortcutsGoToTheFoldersFoundAndTheRunSucceeds) {
     }
   }
   for (const std::string& candidate :
-       {commonPrograms, ShellFolder(CSIDL_PROGRAMS), kPrograms209, kPrograms210}) {
+       {commonPrograms, ShellFolder(CSIDL_PROGRAMS), kPrograms209, kPrograms210, kFailedFolder}) {
     const std::string group = candidate + "\\" + kGroupName;
     if (candidate == programs) {
       EXPECT_EQ(NamesIn(group), (std::set<std::string>{"OrrinvaleRostermind.lnk",
