@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ constexpr int kProductIcon = 9;
 
 // The banner bitmap's own size: the static shows it unscaled and takes its size.
 constexpr SIZE kBannerPixels = {561, 150};
+constexpr int kBannerBitmapId = 103;
 
 constexpr LONG kLicenseStyles = WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY;
 constexpr LONG kDestinationStyles = WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
@@ -115,11 +118,72 @@ void ExpectNear(const RECT& actual, const RECT& expected, const std::string& wha
 
 class WizardWindowTest : public WizardScenario {};
 
+TEST_F(WizardWindowTest, HasTheTemplatesSizeAtTheTemplatesFont) {
+  ASSERT_NO_FATAL_FAILURE(StartWizard());
+  const std::optional<RECT> client = wizard_.MapDialogRect(RECT{0, 0, 374, 254});
+  ASSERT_TRUE(client) << "MapDialogRect in the wizard's process";
+  EXPECT_EQ(wizard_.ClientSize().cx, client->right);
+  EXPECT_EQ(wizard_.ClientSize().cy, client->bottom);
+  // The units it converts at are those of "MS Shell Dlg" at 8 points.
+  const DialogUnits units = DialogUnitsOfShellFont();
+  EXPECT_EQ(client->right, units.ToPixelsX(374));
+  EXPECT_EQ(client->bottom, units.ToPixelsY(254));
+}
+
+// The banner bitmap that `program` carries, as pixels.
+std::optional<ui::Image> BannerBitmapOf(const std::string& program) {
+  HMODULE module = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (module == nullptr) return std::nullopt;
+  HBITMAP bitmap = static_cast<HBITMAP>(
+      LoadImageA(module, MAKEINTRESOURCEA(kBannerBitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  FreeLibrary(module);
+  BITMAP size = {};
+  if (bitmap == nullptr || GetObjectA(bitmap, sizeof size, &size) == 0) return std::nullopt;
+  BITMAPINFO format = {};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = size.bmWidth;
+  format.bmiHeader.biHeight = -size.bmHeight;  // rows from the top
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  std::vector<DWORD> bits(static_cast<size_t>(size.bmWidth) * size.bmHeight);
+  HDC screen = GetDC(nullptr);
+  const int rows = GetDIBits(screen, bitmap, 0, size.bmHeight, bits.data(), &format, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(bitmap);
+  if (rows != size.bmHeight) return std::nullopt;
+  ui::Image image{size.bmWidth, size.bmHeight, {}};
+  for (const DWORD pixel : bits) {
+    image.pixels.push_back(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+  }
+  return image;
+}
+
+TEST_F(WizardWindowTest, TheBannerMeetsBothEdgesOfTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(StartWizard());
+  const std::optional<ui::Image> bitmap = BannerBitmapOf(BuildPath("Setup.exe"));
+  ASSERT_TRUE(bitmap) << "the banner bitmap of Setup.exe";
+  const SIZE client = wizard_.ClientSize();
+  ASSERT_EQ(client.cx, bitmap->width) << "the banner is as wide as the client area";
+
+  const RECT banner = wizard_.Item(kBanner).RectIn(wizard_);
+  const int rows = std::min<int>(banner.bottom, bitmap->height);
+  ASSERT_GT(rows, 0);
+  ASSERT_TRUE(ui::CaptureSettled(wizard_)) << "the wizard finishes painting";
+  POINT origin = {0, 0};
+  ClientToScreen(wizard_.Handle(), &origin);
+  const std::optional<ui::Image> shown =
+      ui::CaptureScreen(RECT{origin.x, origin.y, origin.x + client.cx, origin.y + rows});
+  ASSERT_TRUE(shown);
+  for (int y = 0; y < rows; ++y) {
+    ASSERT_EQ(shown->At(0, y), bitmap->At(0, y)) << "left edge, row " << y;
+    ASSERT_EQ(shown->At(client.cx - 1, y), bitmap->At(client.cx - 1, y)) << "right edge, row " << y;
+  }
+}
+
 TEST_F(WizardWindowTest, OpensWithTheControlsOfTheTemplateInTabOrder) {
   ASSERT_NO_FATAL_FAILURE(StartWizard());
   const DialogUnits units = DialogUnitsOfShellFont();
-  ASSERT_EQ(wizard_.ClientSize().cx, units.ToPixelsX(374));
-  ASSERT_EQ(wizard_.ClientSize().cy, units.ToPixelsY(254));
 
   const std::vector<ui::Window> children = wizard_.Children();
   ASSERT_EQ(children.size(), std::size(kTemplate));

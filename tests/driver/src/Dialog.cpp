@@ -1,5 +1,7 @@
 #include "ui/Dialog.h"
 
+#include "IdleWait.h"
+
 #include "ui/Find.h"
 #include "ui/Input.h"
 
@@ -21,5 +23,9 @@ bool Dialog::PressKey(UINT virtualKey) const { return ui::PressKey(*this, virtua
 bool Dialog::PressAltF4() const { return ui::PressAltF4(*this); }
 bool Dialog::PressMnemonic(char letter) const { return ui::PressMnemonic(*this, letter); }
 bool Dialog::CloseBox() const { return ui::CloseBox(*this); }
+
+std::optional<RECT> Dialog::MapDialogRect(const RECT& units) const {
+  return MapDialogRectInItsProcess(Handle(), units, kDefaultTimeoutMs);
+}
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "ui/Wait.h"
@@ -27,6 +28,10 @@ class Dialog : public Window {
   bool PressAltF4() const;
   bool PressMnemonic(char letter) const;
   bool CloseBox() const;
+
+  // `units` (left, top, right, bottom in this dialog's units) in client pixels, as the dialog's
+  // own MapDialogRect gives them at its font; nothing when that failed.
+  std::optional<RECT> MapDialogRect(const RECT& units) const;
 };
 
 }  // namespace ui
