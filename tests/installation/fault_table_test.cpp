@@ -218,9 +218,11 @@ void ExpectDamageReported(const std::string& installer) {
 }
 
 // Kills the installer once the program's expansion has begun: the moment its temporary appears.
-void KillDuringTheExpansion(const std::string& installer, const std::string& folder) {
+// True when the kill came before the expansion ended; the run may have gone on past it on a
+// busy machine.
+bool KillDuringTheExpansion(const std::string& installer, const std::string& folder) {
   SetupSession setup(installer);
-  ASSERT_TRUE(setup.Start() && setup.AgreeAndGoOn() && setup.SetDestination(folder) &&
+  EXPECT_TRUE(setup.Start() && setup.AgreeAndGoOn() && setup.SetDestination(folder) &&
               setup.SetOptions(kNoLaunch) && setup.ClickInstall())
       << setup.Failure();
   const std::string temporary = folder + "Orrinvale.~e0";
@@ -228,10 +230,25 @@ void KillDuringTheExpansion(const std::string& installer, const std::string& fol
   while (!Exists(temporary) && GetTickCount() < deadline) {
   }
   setup.Kill();
-  ASSERT_TRUE(Exists(temporary)) << "the run was not caught during the expansion";
+  std::string partial;
+  if (!ReadBytes(temporary, partial)) return false;
+  EXPECT_LT(partial.size(), Bytes(LARGE_PROGRAM_FILE).size()) << "the temporary is the partial expansion";
   EXPECT_TRUE(HoldsInput(folder, "Orrinvale.exe")) << "the killed run touched the installed program";
   EXPECT_TRUE(HoldsInput(folder, "Guide.pdf"));
   EXPECT_TRUE(HoldsInput(folder, "Readme.txt"));
+  return true;
+}
+
+// Kills the run during the expansion, with the earlier installation made again after a kill
+// that came too late.
+void KillDuringTheExpansionOnce(const std::string& installer, const std::string& destination) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (KillDuringTheExpansion(installer, AsFolder(destination))) return;
+    ASSERT_TRUE(Reported(InstallOrFail(destination, kNoLaunch), true)) << "the earlier installation again";
+    WaitForOpenedDocuments(1);
+    ASSERT_TRUE(RemoveTree(kRecorderLog));
+  }
+  FAIL() << "no kill came during the expansion";
 }
 
 class FaultAfterAGoodInstallation : public InstallationScenario,
@@ -279,7 +296,7 @@ TEST_P(FaultAfterAGoodInstallation, LeavesEachFileWholeAndTellsWhatHappened) {
       ExpectDamageReported(Installer(row.fault));
       break;
     case Result::Success:
-      if (row.fault == Fault::Kill) KillDuringTheExpansion(Installer(row.fault), folder);
+      if (row.fault == Fault::Kill) KillDuringTheExpansionOnce(Installer(row.fault), destination);
       [[fallthrough]];
     case Result::Failure:
     {
