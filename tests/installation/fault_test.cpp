@@ -120,6 +120,37 @@ TEST_F(ProgramInUse, ReinstallingWhileTheProgramRunsFailsAndLeavesItRunning) {
   EXPECT_TRUE(OpenedDocuments().empty());
 }
 
+using CompressedCopyHeldOpen = InstallationScenario;
+
+// A compressed copy that another process holds open (and lets nobody delete) cannot be replaced:
+// the program fails, and says so, rather than being expanded from a file it does not control.
+TEST_F(CompressedCopyHeldOpen, TheProgramFailsAndTheOtherItemsAreInstalled) {
+  const std::string destination = "C:\\e2e\\held";
+  const std::string folder = AsFolder(destination);
+  ASSERT_TRUE(Reported(InstallOrFail(destination, {false, false, false}), true));
+  ASSERT_EQ(WaitForOpenedDocuments(1).size(), 1u);
+  ASSERT_TRUE(RemoveTree(kRecorderLog));
+  const std::string held = "not the installer's compressed copy";
+  ASSERT_TRUE(WriteBytes(folder + "Orrinvale.ex_", held));
+  HANDLE holder = CreateFileA((folder + "Orrinvale.ex_").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+
+  const Outcome outcome = InstallOrFail(destination, {false, true, false});
+  CloseHandle(holder);
+
+  EXPECT_TRUE(Reported(outcome, false));
+  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"Orrinvale.exe", "Orrinvale.ex_", "Guide.pdf", "Readme.txt"}));
+  for (const char* name : {"Orrinvale.exe", "Guide.pdf", "Readme.txt"}) {
+    EXPECT_TRUE(HoldsInput(folder, name));
+  }
+  std::string content;
+  EXPECT_TRUE(ReadBytes(folder + "Orrinvale.ex_", content));
+  EXPECT_EQ(content, held);
+  EXPECT_EQ(NamesIn(kGroupFolder), (std::set<std::string>{"OrrinvaleRostermind Guide.lnk", "Readme.lnk"}));
+  EXPECT_TRUE(OpenedDocuments().empty());
+}
+
 // The longest folder text, its backslash included, that leaves room for every file name is 246
 // characters; "Orrinvale.ex_" is the longest name and stops fitting first.
 struct LongDestination {
