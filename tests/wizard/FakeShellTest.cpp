@@ -101,7 +101,8 @@ TEST_P(MissingAllocatorTest, TheChoiceStillCountsAndNothingIsFreed) {
                                        {"FAKE_SHELL_ALLOCATOR", GetParam()}});
   ASSERT_NO_FATAL_FAILURE(StartWizard(kFakeShellSetup));
   ASSERT_NO_FATAL_FAILURE(GoToDestinationPage());
-  ASSERT_TRUE(wizard_.Click(kBrowse));
+  // Posted, as a person's click comes: a fault in the handler then ends the installer.
+  ASSERT_TRUE(wizard_.PostClick(kBrowse)) << "the installer did not survive the click";
   EXPECT_FALSE(ui::WaitForMessageBox(wizard_, 200)) << "a message";
   EXPECT_EQ(TextOf(kDestination), "C:\\Chosen");
   EXPECT_TRUE(Logged("GetShellAllocator"));
