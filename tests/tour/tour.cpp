@@ -47,9 +47,9 @@ class Pictures {
 };
 
 void PrintShortcut(const std::string& linkPath) {
-  const std::optional<scenario::Shortcut> shortcut = scenario::ReadShortcut(linkPath);
+  const std::optional<Shortcut> shortcut = ReadShortcut(linkPath);
   std::printf("  %s\n    -> %s\n", linkPath.c_str(),
-              shortcut ? scenario::Describe(*shortcut).c_str() : "(cannot be read)");
+              shortcut ? Describe(*shortcut).c_str() : "(cannot be read)");
 }
 
 void PrintInstallation(const std::string& destination) {

@@ -4,13 +4,14 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "FileBytes.h"
 #include "ScratchFolder.h"
 #include "Shortcut.h"
-#include "ShortcutReader.h"
+#include "ShortcutFile.h"
 
 namespace
 {
@@ -65,14 +66,14 @@ TEST_P(InstallerShortcut, SavesTargetWorkingDirectoryAndDescription)
 
     ASSERT_EQ(S_OK, CreateShortcut(target.c_str(), link.c_str(), "OrrinvaleRostermind"));
 
-    const SavedShortcut saved = ReadShortcut(link);
-    ASSERT_TRUE(saved.loaded);
-    EXPECT_EQ(InScratch(GetParam().workingDirectory), saved.workingDirectory);
-    EXPECT_EQ("OrrinvaleRostermind", saved.description);
+    const std::optional<Shortcut> saved = ReadShortcut(link);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(InScratch(GetParam().workingDirectory), saved->workingDirectory);
+    EXPECT_EQ("OrrinvaleRostermind", saved->description);
     // The shell resolves a relative target against the current folder.
     if (target.find(':') != std::string::npos)
     {
-        EXPECT_EQ(target, saved.target);
+        EXPECT_EQ(target, saved->target);
     }
 }
 
@@ -99,11 +100,8 @@ TEST_F(InstallerShortcutPlace, AGroupFolderThatDoesNotExistYetIsMadeBeforeTheSav
     ASSERT_EQ(S_OK, CreateShortcut(readme.c_str(), link.c_str(), "Readme"));
 
     EXPECT_TRUE(DirectoryExists(m_folder / "Programs\\OrrinvaleRostermind"));
-    const SavedShortcut saved = ReadShortcut(link);
-    ASSERT_TRUE(saved.loaded);
-    EXPECT_EQ(readme, saved.target);
-    EXPECT_EQ(m_folder.Path().substr(0, m_folder.Path().size() - 1), saved.workingDirectory);
-    EXPECT_EQ("Readme", saved.description);
+    EXPECT_EQ(ReadShortcut(link),
+              (Shortcut{ readme, m_folder.Path().substr(0, m_folder.Path().size() - 1), "Readme" }));
 }
 
 TEST_F(InstallerShortcutPlace, ALinkOfTheSameNameIsReplaced)
@@ -115,9 +113,10 @@ TEST_F(InstallerShortcutPlace, ALinkOfTheSameNameIsReplaced)
 
     ASSERT_EQ(S_OK, CreateShortcut(second.c_str(), link.c_str(), "Second"));
 
-    const SavedShortcut saved = ReadShortcut(link);
-    EXPECT_EQ(second, saved.target);
-    EXPECT_EQ("Second", saved.description);
+    const std::optional<Shortcut> saved = ReadShortcut(link);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(second, saved->target);
+    EXPECT_EQ("Second", saved->description);
 }
 
 // Paths of MAX_PATH characters and more do not fit the installer's buffers; one less does.
@@ -137,9 +136,11 @@ TEST_F(InstallerShortcutPlace, PathsOfMaxPathCharactersAreRefused)
     EXPECT_FALSE(FileExists(ofLength(link, MAX_PATH)));
 
     EXPECT_EQ(S_OK, CreateShortcut(ofLength(target, MAX_PATH - 1).c_str(), link.c_str(), "Long target"));
-    EXPECT_EQ(ofLength(target, MAX_PATH - 1), ReadShortcut(link).target);
+    const std::optional<Shortcut> longTarget = ReadShortcut(link);
+    ASSERT_TRUE(longTarget);
+    EXPECT_EQ(ofLength(target, MAX_PATH - 1), longTarget->target);
     EXPECT_EQ(S_OK, CreateShortcut(target.c_str(), ofLength(link, MAX_PATH - 1).c_str(), "Long link"));
-    EXPECT_TRUE(ReadShortcut(ofLength(link, MAX_PATH - 1)).loaded);
+    EXPECT_TRUE(ReadShortcut(ofLength(link, MAX_PATH - 1)));
 }
 }
 

@@ -2,9 +2,8 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
-
-namespace scenario {
 
 struct Shortcut {
   std::string target;
@@ -16,9 +15,10 @@ struct Shortcut {
   }
 };
 
-// The shortcut file at `linkPath`; nothing when the shell cannot load it.
+// The shortcut file at `linkPath`; nothing when the shell cannot load it. A property the link
+// does not hold reads as an empty text.
 std::optional<Shortcut> ReadShortcut(const std::string& linkPath);
 
 std::string Describe(const Shortcut& shortcut);
 
-}  // namespace scenario
+inline void PrintTo(const Shortcut& shortcut, std::ostream* out) { *out << Describe(shortcut); }

@@ -6,8 +6,6 @@
 
 #include <vector>
 
-namespace scenario {
-
 std::optional<Shortcut> ReadShortcut(const std::string& linkPath) {
   // Balanced per call, so callers need not know about COM.
   const HRESULT com = CoInitialize(nullptr);
@@ -20,14 +18,13 @@ std::optional<Shortcut> ReadShortcut(const std::string& linkPath) {
       std::vector<WCHAR> widePath(linkPath.size() + 1);
       MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, widePath.data(),
                           static_cast<int>(widePath.size()));
-      char target[MAX_PATH] = "";
-      char directory[MAX_PATH] = "";
-      char description[MAX_PATH] = "";
-      if (SUCCEEDED(file->Load(widePath.data(), STGM_READ)) &&
-          SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH)) &&
-          SUCCEEDED(link->GetWorkingDirectory(directory, MAX_PATH)) &&
-          SUCCEEDED(link->GetDescription(description, MAX_PATH))) {
-        result = Shortcut{target, directory, description};
+      if (SUCCEEDED(file->Load(widePath.data(), STGM_READ))) {
+        char text[MAX_PATH];
+        Shortcut shortcut;
+        if (link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH) == S_OK) shortcut.target = text;
+        if (SUCCEEDED(link->GetWorkingDirectory(text, MAX_PATH))) shortcut.workingDirectory = text;
+        if (SUCCEEDED(link->GetDescription(text, MAX_PATH))) shortcut.description = text;
+        result = shortcut;
       }
       file->Release();
     }
@@ -41,5 +38,3 @@ std::string Describe(const Shortcut& shortcut) {
   return "target \"" + shortcut.target + "\", working directory \"" + shortcut.workingDirectory +
          "\", description \"" + shortcut.description + "\"";
 }
-
-}  // namespace scenario
