@@ -5,7 +5,6 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,22 +15,26 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "compress_bytes.h"
+#include "file_bytes.h"
 #include "reference_expand.h"
+#include "run_szdd.h"
 #include "test_inputs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using szdd_test::CliResult;
+using szdd_test::readBytes;
+using szdd_test::runSzdd;
+using szdd_test::writeBytes;
 
 // Everything about a path that a run could change, its links not followed.
 struct PathState {
@@ -46,16 +49,6 @@ struct PathState {
                contents == other.contents && linkTarget == other.linkTarget;
     }
 };
-
-Bytes readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Every path under `root`, with its state.
 std::map<std::string, PathState> snapshot(const fs::path& root) {
@@ -72,31 +65,6 @@ std::map<std::string, PathState> snapshot(const fs::path& root) {
         paths[fs::relative(entry.path(), root).string()] = state;
     }
     return paths;
-}
-
-struct RunResult {
-    int status;
-    std::string errors;
-};
-
-RunResult runSzdd(const std::vector<std::string>& args, const fs::path& errorsFile) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int errors = open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(errors, STDERR_FILENO);
-        std::vector<char*> argv = {const_cast<char*>(SZDD_CLI)};
-        for (const std::string& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(SZDD_CLI, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::ifstream errors(errorsFile);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            std::string(std::istreambuf_iterator<char>(errors), {})};
 }
 
 // A folder of files for one run, and the szdd command to run on them.
@@ -139,7 +107,7 @@ protected:
         fs::remove_all(base_);
     }
 
-    RunResult run(const std::vector<std::string>& args) const { return runSzdd(args, base_ / "stderr"); }
+    CliResult run(const std::vector<std::string>& args) const { return runSzdd(args, base_ / "stderr"); }
 
     Bytes program_;
 
@@ -234,7 +202,7 @@ TEST_P(OutputPathTest, ChangesNothingButTheOutput) {
     const std::string outputName = fs::relative(output, files()).string();
     const auto before = snapshot(files());
 
-    const RunResult result = run({c.command, (files() / c.input).string(), output.string()});
+    const CliResult result = run({c.command, (files() / c.input).string(), output.string()});
 
     EXPECT_EQ(result.status, c.status) << result.errors;
     if (c.problem == nullptr) {
@@ -306,7 +274,7 @@ TEST_F(PipeTest, IsWrittenInPlace) {
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
     Bytes received;
     startUsing([&] { received = readBytes(pipe); });
-    const RunResult result = run({"compress", (files() / "program.exe").string(), pipe.string()});
+    const CliResult result = run({"compress", (files() / "program.exe").string(), pipe.string()});
     finishUsing(pipe, O_WRONLY);
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(szdd_test::referenceExpand(received), program_);
@@ -318,14 +286,14 @@ TEST_F(PipeTest, IsReadAsItComes) {
     const fs::path pipe = files() / "pipe";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
     startUsing([&] { writeBytes(pipe, program_); });
-    const RunResult compressed = run({"compress", pipe.string(), (files() / "program.ex_").string()});
+    const CliResult compressed = run({"compress", pipe.string(), (files() / "program.ex_").string()});
     finishUsing(pipe, O_RDONLY);
     EXPECT_EQ(compressed.status, 0) << compressed.errors;
     const Bytes file = readBytes(files() / "program.ex_");
     EXPECT_EQ(szdd_test::referenceExpand(file), program_);
 
     startUsing([&] { writeBytes(pipe, file); });
-    const RunResult expanded = run({"expand", pipe.string(), (files() / "expanded.exe").string()});
+    const CliResult expanded = run({"expand", pipe.string(), (files() / "expanded.exe").string()});
     finishUsing(pipe, O_RDONLY);
     EXPECT_EQ(expanded.status, 0) << expanded.errors;
     EXPECT_EQ(readBytes(files() / "expanded.exe"), program_);

@@ -1,19 +1,18 @@
 // The szdd command as a build script sees it: exit status, output files and its one-line
 // messages on bad input.
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "compressor.h"
+#include "file_bytes.h"
+#include "run_szdd.h"
 #include "szdd_file.h"
 #include "test_inputs.h"
 
@@ -21,33 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using szdd_test::bytesOf;
+using szdd_test::CliResult;
+using szdd_test::runSzdd;
 using Bytes = std::vector<std::uint8_t>;
-
-struct CliResult {
-    int status;
-    std::string errors;  // everything written to stderr
-};
-
-// Runs szdd with `args`, its stderr captured through a file.
-CliResult runSzdd(const std::vector<std::string>& args, const fs::path& errorsFile) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int errors = open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(errors, STDERR_FILENO);
-        std::vector<char*> argv = {const_cast<char*>(SZDD_CLI)};
-        for (const std::string& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(SZDD_CLI, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::ifstream errors(errorsFile);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            std::string(std::istreambuf_iterator<char>(errors), {})};
-}
 
 class CliTest : public testing::Test {
 protected:
@@ -60,15 +35,11 @@ protected:
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
     std::string write(const std::string& name, const Bytes& bytes) const {
-        std::ofstream(path(name), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        szdd_test::writeBytes(path(name), bytes);
         return path(name);
     }
 
-    Bytes read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
-    }
+    Bytes read(const std::string& name) const { return szdd_test::readBytes(path(name)); }
 
     CliResult run(const std::vector<std::string>& args) const { return runSzdd(args, dir_ / "stderr"); }
 
