@@ -24,6 +24,25 @@ constexpr int kUsage = 2;
 const char kUsageText[] =
     "usage: szdd compress IN OUT | szdd expand IN OUT | szdd verify SZDD ORIGINAL\n";
 
+// Hands `take` each piece of the file `reader` expands, in order, to the end. False, having
+// said why, when the body proves bad or `take` refuses a piece.
+template <typename Take>
+bool forEachPiece(szdd::SzddReader& reader, Take take) {
+    for (;;) {
+        const std::uint8_t* bytes = nullptr;
+        std::size_t count = 0;
+        if (!reader.next(&bytes, &count)) {
+            return false;
+        }
+        if (count == 0) {
+            return true;
+        }
+        if (!take(bytes, count)) {
+            return false;
+        }
+    }
+}
+
 bool compressCommand(const std::string& in, const std::string& out) {
     szdd::InputFile input;
     if (!input.open(in)) {
@@ -60,19 +79,9 @@ bool expandCommand(const std::string& in, const std::string& out) {
     if (!input.open(in) || !output.open(out, input) || !reader.open(input)) {
         return false;
     }
-    for (;;) {
-        const std::uint8_t* bytes = nullptr;
-        std::size_t count = 0;
-        if (!reader.next(&bytes, &count)) {
-            return false;
-        }
-        if (count == 0) {
-            return output.commit();
-        }
-        if (!output.write(bytes, count)) {
-            return false;
-        }
-    }
+    return forEachPiece(reader,
+                        [&](const std::uint8_t* bytes, std::size_t count) { return output.write(bytes, count); }) &&
+           output.commit();
 }
 
 // Returns false, having said why, when `szddPath` does not expand to `originalPath`'s bytes.
@@ -88,15 +97,7 @@ bool verifyCommand(const std::string& szddPath, const std::string& originalPath)
     std::uint64_t compared = 0;  // bytes of both that are the same
     bool differs = false;        // at byte `compared`
     bool originalEnded = false;
-    for (;;) {
-        const std::uint8_t* bytes = nullptr;
-        std::size_t count = 0;
-        if (!reader.next(&bytes, &count)) {
-            return false;
-        }
-        if (count == 0) {
-            break;
-        }
+    const bool expanded = forEachPiece(reader, [&](const std::uint8_t* bytes, std::size_t count) {
         while (!differs && !originalEnded && count > 0) {
             const std::size_t piece = std::min(count, expected.size());
             const std::ptrdiff_t got = original.read(expected.data(), piece);
@@ -111,6 +112,10 @@ bool verifyCommand(const std::string& szddPath, const std::string& originalPath)
             bytes += same;
             count -= same;
         }
+        return true;
+    });
+    if (!expanded) {
+        return false;
     }
     if (differs) {
         return szdd::fail("%s differs from %s at byte %" PRIu64, szddPath.c_str(), originalPath.c_str(), compared);
