@@ -65,10 +65,12 @@ void CSetupDlg::Install()
     {
         CreateDirectoryChain(path);
         // What a run ended midway left here: its temporaries and compressed copies.
-        RemoveLeftovers(path, folderLength, kProgramPayload);
-        RemoveLeftovers(path, folderLength, kGuidePayload);
-        if (PlaceText(path, folderLength, kReadmeFile))
-            RemoveTemporariesOf(path);
+        const LeftoverName leftovers[] = {
+            { kProgramPayload.installedName, false }, { kProgramPayload.compressedName, true },
+            { kGuidePayload.installedName, false },   { kGuidePayload.compressedName, true },
+            { kReadmeFile, false },
+        };
+        RemoveLeftovers(path, folderLength, leftovers);
     }
 
     char desktopLink[MAX_PATH];

@@ -84,14 +84,3 @@ void RemoveCompressedCopy(char* workingPath, size_t folderLength, const Payload&
     if (PlaceText(workingPath, MAX_PATH, folderLength, payload.compressedName))
         RemoveEntry(workingPath);
 }
-
-void RemoveLeftovers(char* workingPath, size_t folderLength, const Payload& payload)
-{
-    if (PlaceText(workingPath, MAX_PATH, folderLength, payload.installedName))
-        RemoveTemporariesOf(workingPath);
-    if (PlaceText(workingPath, MAX_PATH, folderLength, payload.compressedName))
-    {
-        RemoveTemporariesOf(workingPath);
-        RemoveEntry(workingPath);
-    }
-}

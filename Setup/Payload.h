@@ -29,7 +29,3 @@ BOOL ExtractPayload(char* workingPath, size_t folderLength, const Payload& paylo
 
 // Deletes the compressed copy, placing its name at folderLength of workingPath.
 void RemoveCompressedCopy(char* workingPath, size_t folderLength, const Payload& payload);
-
-// Removes what an interrupted run left of this payload in the folder at folderLength
-// of workingPath: the temporaries of its two names and the compressed copy.
-void RemoveLeftovers(char* workingPath, size_t folderLength, const Payload& payload);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "PathText.h"
+
 namespace
 {
 // Whether a non-folder entry lies at path; a link counts even when it leads nowhere.
@@ -13,6 +15,21 @@ bool FileEntryExists(LPCSTR path)
         return false;
     ::FindClose(search);
     return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Which leftover of the name an entry of the folder is: the number of its temporary,
+// kTemporariesPerName for the name itself when that is an intermediate, -1 for neither.
+// File names compare as the file system compares them, without regard to case.
+int LeftoverIndex(const LeftoverName& leftover, LPCSTR entryName)
+{
+    if (leftover.intermediate && _stricmp(entryName, leftover.name) == 0)
+        return kTemporariesPerName;
+    const size_t length = strlen(entryName);
+    char temporaryName[MAX_PATH];
+    if (length == 0 || length != strlen(leftover.name) ||
+        !TemporaryName(leftover.name, entryName[length - 1] - '0', temporaryName))
+        return -1;
+    return _stricmp(entryName, temporaryName) == 0 ? entryName[length - 1] - '0' : -1;
 }
 }
 
@@ -74,12 +91,41 @@ void RemoveEntry(LPCSTR path)
         ::DeleteFileA(path);
 }
 
-void RemoveTemporariesOf(LPCSTR finalPath)
+void RemoveLeftovers(char* workingPath, size_t folderLength, const LeftoverName* names, WORD* found, size_t count)
 {
-    char temporaryPath[MAX_PATH];
-    for (int number = 0; number < kTemporariesPerName; ++number)
+    for (size_t i = 0; i < count; ++i)
+        found[i] = 0;
+    if (!PlaceText(workingPath, MAX_PATH, folderLength, "*"))
+        return;
+    // The names are gathered first, so that no removal changes the folder being read.
+    WIN32_FIND_DATAA entry;
+    HANDLE search = ::FindFirstFileA(workingPath, &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do
     {
-        if (TemporaryName(finalPath, number, temporaryPath))
-            RemoveEntry(temporaryPath);
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            continue;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const int index = LeftoverIndex(names[i], entry.cFileName);
+            if (index >= 0)
+                found[i] = static_cast<WORD>(found[i] | 1u << index);
+        }
+    } while (::FindNextFileA(search, &entry));
+    ::FindClose(search);
+
+    char temporaryPath[MAX_PATH];
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (found[i] == 0 || !PlaceText(workingPath, MAX_PATH, folderLength, names[i].name))
+            continue;
+        for (int number = 0; number < kTemporariesPerName; ++number)
+        {
+            if ((found[i] & 1u << number) != 0 && TemporaryName(workingPath, number, temporaryPath))
+                RemoveEntry(temporaryPath);
+        }
+        if ((found[i] & 1u << kTemporariesPerName) != 0)
+            RemoveEntry(workingPath);
     }
 }

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 // The temporaries of a name: its last three characters replaced by '~', the name's
 // last character and one digit ("Orrinvale.exe" gives "Orrinvale.~e0" to
 // "Orrinvale.~e9"), as long as the name itself; a temporary's own are its siblings.
@@ -29,5 +31,22 @@ BOOL MoveOverFinalName(LPCSTR temporaryPath, LPCSTR finalPath);
 // folder, or an entry that cannot be replaced, stays.
 void RemoveEntry(LPCSTR path);
 
-// Removes the temporaries of finalPath that an interrupted run left behind.
-void RemoveTemporariesOf(LPCSTR finalPath);
+// A file name whose leftovers a run removes: its temporaries, and the entry of the name
+// itself when the name only ever holds an intermediate file.
+struct LeftoverName
+{
+    LPCSTR name;
+    bool intermediate;
+};
+
+// Removes what an interrupted run left of each name in the folder at folderLength of
+// workingPath, name by name, after one look through the folder: the file entries whose
+// names are exactly these leftovers (found holds one mask per name). Folders stay.
+void RemoveLeftovers(char* workingPath, size_t folderLength, const LeftoverName* names, WORD* found, size_t count);
+
+template <size_t N>
+void RemoveLeftovers(char* workingPath, size_t folderLength, const LeftoverName (&names)[N])
+{
+    WORD found[N];
+    RemoveLeftovers(workingPath, folderLength, names, found, N);
+}

@@ -13,6 +13,7 @@
 #include "FileBytes.h"
 #include "Payload.h"
 #include "ScratchFolder.h"
+#include "TemporaryFile.h"
 #include "TestPayloads.h"
 
 namespace
@@ -161,12 +162,14 @@ const HeaderCase kHeaderCases[] = {
 INSTANTIATE_TEST_SUITE_P(Handmade, InstallerPayloadHeader, ::testing::ValuesIn(kHeaderCases),
                          [](const ::testing::TestParamInfo<HeaderCase>& info) { return info.param.label; });
 
-// What an interrupted run leaves: temporaries of both names and the compressed copy go; the
-// installed file, a folder and files of other names stay.
-TEST_F(InstallerPayloadFault, LeftoversOfTheProgramAreRemovedAndNothingElse)
+// What an interrupted run leaves: temporaries of the names and the intermediate's own entry go,
+// whatever their case; the installed file, a folder, a name one character off and files of
+// other names stay.
+TEST_F(InstallerPayloadFault, LeftoversOfTheNamesAreRemovedAndNothingElse)
 {
-    for (const char* name : { "Orrinvale.~e0", "Orrinvale.~e7", "Orrinvale.~_0", "Orrinvale.ex_", "Orrinvale.exe",
-                              "Orrinvale.~x0", "Notes.txt", "Guide.~f0" })
+    for (const char* name : { "Orrinvale.~e0", "Orrinvale.~e7", "ORRINVALE.~E9", "Orrinvale.~_0", "Orrinvale.ex_",
+                              "Orrinvale.exe", "Orrinvale.~x0", "Orrinvale.~eA", "Orrinvale.~e10", "Notes.txt",
+                              "Readme.~t3", "Readme.txt", "Guide.~f0" })
     {
         FILE* file = fopen((m_folder / name).c_str(), "wb");
         ASSERT_NE(nullptr, file) << name;
@@ -175,11 +178,16 @@ TEST_F(InstallerPayloadFault, LeftoversOfTheProgramAreRemovedAndNothingElse)
     }
     ASSERT_TRUE(::CreateDirectoryA((m_folder / "Orrinvale.~e5").c_str(), nullptr));
     snprintf(m_workingPath, sizeof m_workingPath, "%s", m_folder.Path().c_str());
+    const LeftoverName names[] = { { kProgramPayload.installedName, false },
+                                   { kProgramPayload.compressedName, true },
+                                   { "Readme.txt", false } };
 
-    RemoveLeftovers(m_workingPath, m_folder.Path().size(), kProgramPayload);
+    RemoveLeftovers(m_workingPath, m_folder.Path().size(), names);
 
-    EXPECT_EQ((std::set<std::string>{ "Orrinvale.exe", "Orrinvale.~x0", "Notes.txt", "Guide.~f0", "Orrinvale.~e5" }),
+    EXPECT_EQ((std::set<std::string>{ "Orrinvale.exe", "Orrinvale.~x0", "Orrinvale.~eA", "Orrinvale.~e10", "Notes.txt",
+                                      "Readme.txt", "Guide.~f0", "Orrinvale.~e5" }),
               Entries(m_folder.Path()));
     EXPECT_EQ("Orrinvale.exe", ReadFileBytes(m_folder / "Orrinvale.exe"));
+    EXPECT_EQ("Readme.txt", ReadFileBytes(m_folder / "Readme.txt"));
 }
 }
