@@ -111,7 +111,7 @@ std::map<std::string, std::string> Snapshot(const std::string& root, const std::
     const std::string path = AsFolder(root) + relative;
     if (path.rfind(destination, 0) == 0) continue;
     std::string bytes;
-    content[relative] = IsDirectory(path) ? "<folder>" : (ReadBytes(path, bytes) ? bytes : "<unreadable>");
+    content[relative] = DirectoryExists(path) ? "<folder>" : (ReadBytes(path, bytes) ? bytes : "<unreadable>");
   }
   return content;
 }

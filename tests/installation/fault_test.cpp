@@ -79,7 +79,7 @@ TEST_P(BlockedNameInstall, TheOtherItemsAreStillInstalledWithTheirShortcuts) {
 
   EXPECT_TRUE(Reported(InstallOrFail(destination), false));
   ExpectPartialInstallation(folder, row.installed, {row.name}, row.desktopLink, row.groupLinks);
-  EXPECT_TRUE(IsDirectory(folder + row.name));
+  EXPECT_TRUE(DirectoryExists(folder + row.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocked, BlockedNameInstall, ::testing::ValuesIn(kBlockedNames),

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "FileBytes.h"
+#include "Files.h"
 #include "ImageChecksum.h"
 #include "ScratchFolder.h"
 #include "SetupModule.h"
@@ -23,16 +23,6 @@ std::string BuildFile(const std::string& relative)
 {
     const std::string setup = SetupExePath();
     return setup.substr(0, setup.size() - strlen("Setup.exe")) + relative;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    DWORD written = 0;
-    EXPECT_TRUE(::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-    EXPECT_EQ(bytes.size(), written);
-    ::CloseHandle(file);
 }
 
 // Setup.exe and every test build beside it: the executables that carry a program payload.
@@ -135,7 +125,7 @@ TEST_P(PackageChecksumChange, IsSeenByTheCheck)
 {
     const std::string bytes = ReadFileBytes(SetupExePath());
     ASSERT_GT(bytes.size(), 4096u);
-    WriteBytes(m_folder / "Setup.exe", Changed(bytes, GetParam()));
+    ASSERT_TRUE(WriteBytes(m_folder / "Setup.exe", Changed(bytes, GetParam())));
 
     EXPECT_EQ(GetParam().agrees, FileChecksumMatches((m_folder / "Setup.exe").c_str()) != FALSE);
 }
@@ -156,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Copies, PackageChecksumChange, ::testing::ValuesIn(kCha
 TEST(PackageChecksumOfOtherFiles, AFileThatIsNoExecutableOrIsMissingNeverAgrees)
 {
     ScratchFolder folder;
-    WriteBytes(folder / "Readme.txt", std::string(8192, 'r'));
+    ASSERT_TRUE(WriteBytes(folder / "Readme.txt", std::string(8192, 'r')));
 
     EXPECT_FALSE(FileChecksumMatches((folder / "Readme.txt").c_str()));
     EXPECT_FALSE(FileChecksumMatches((folder / "Missing.exe").c_str()));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "FileBytes.h"
+#include "Files.h"
 #include "SetupModule.h"
 
 namespace

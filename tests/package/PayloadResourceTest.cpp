@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "FileBytes.h"
+#include "Files.h"
 #include "PackageInputs.h"
 #include "ScratchFolder.h"
 #include "SetupModule.h"

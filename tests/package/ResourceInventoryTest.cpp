@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "FileBytes.h"
+#include "Files.h"
 #include "PackageInputs.h"
 #include "ProductVersion.h"
 #include "SetupModule.h"

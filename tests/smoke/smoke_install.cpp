@@ -29,7 +29,7 @@ int Stop(const std::string& what) {
 
 std::string Read(const std::string& path) {
   std::string bytes;
-  if (!scenario::ReadBytes(path, bytes)) Fail("cannot read " + path);
+  if (!ReadBytes(path, bytes)) Fail("cannot read " + path);
   return bytes;
 }
 
@@ -47,7 +47,7 @@ void CheckImageChecksum(const std::string& setup) {
 
 void CompareInstalled(const std::string& installed, const std::string& original) {
   std::string bytes;
-  if (!scenario::ReadBytes(installed, bytes)) {
+  if (!ReadBytes(installed, bytes)) {
     Fail(installed + " was not installed");
   } else if (bytes != Read(original)) {
     Fail(installed + " (" + std::to_string(bytes.size()) + " bytes) differs from " + original);
@@ -82,12 +82,12 @@ int main(int argc, char** argv) {
   if (!status) return Stop(setup.Failure());
 
   const std::set<std::string> expected = {"Guide.pdf", "Orrinvale.exe", "Readme.txt"};
-  if (scenario::NamesIn(destination) != expected) Fail(destination + " does not hold exactly the three files");
+  if (NamesIn(destination) != expected) Fail(destination + " does not hold exactly the three files");
   CompareInstalled(destination + "\\Orrinvale.exe", argv[2]);
   CompareInstalled(destination + "\\Guide.pdf", argv[3]);
   CompareInstalled(destination + "\\Readme.txt", argv[5]);
-  if (!scenario::Exists(scenario::kDesktopLink)) Fail("no desktop shortcut");
-  if (scenario::NamesIn(scenario::kGroupFolder).size() != 3) Fail("the Programs-menu group does not hold three shortcuts");
+  if (!Exists(scenario::kDesktopLink)) Fail("no desktop shortcut");
+  if (NamesIn(scenario::kGroupFolder).size() != 3) Fail("the Programs-menu group does not hold three shortcuts");
   if (failures == 0) std::printf("smoke install: installed into %s, each file identical to its original\n", destination.c_str());
   return failures == 0 ? 0 : 1;
 }

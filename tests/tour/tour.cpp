@@ -54,19 +54,19 @@ void PrintShortcut(const std::string& linkPath) {
 
 void PrintInstallation(const std::string& destination) {
   std::printf("\nInstalled into %s:\n", destination.c_str());
-  for (const std::string& name : scenario::NamesIn(destination)) {
+  for (const std::string& name : NamesIn(destination)) {
     std::string bytes;
-    scenario::ReadBytes(destination + "\\" + name, bytes);
+    ReadBytes(destination + "\\" + name, bytes);
     std::printf("  %-16s %10zu bytes\n", name.c_str(), bytes.size());
   }
   std::printf("Desktop shortcut:\n");
-  if (scenario::Exists(scenario::kDesktopLink)) {
+  if (Exists(scenario::kDesktopLink)) {
     PrintShortcut(scenario::kDesktopLink);
   } else {
     std::printf("  none\n");
   }
   std::printf("Programs-menu group %s:\n", scenario::kGroupFolder);
-  for (const std::string& name : scenario::NamesIn(scenario::kGroupFolder)) {
+  for (const std::string& name : NamesIn(scenario::kGroupFolder)) {
     PrintShortcut(std::string(scenario::kGroupFolder) + "\\" + name);
   }
   std::printf("Documents opened:\n");

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TestFolder.h"
+#include "Files.h"
+#include "ScratchFolder.h"
 #include "WizardControls.h"
 #include "WizardScenario.h"
 #include "ui/Find.h"
@@ -45,7 +46,7 @@ bool ShowsText(const ui::Window& window, const std::string& text) {
 
 class FolderBrowsingTest : public WizardScenario {
  protected:
-  void SetUp() override { ASSERT_TRUE(folder_.AddSubfolder("pick")); }
+  void SetUp() override { ASSERT_TRUE(CreateFolders(pick_)); }
 
   // Browse, and wait until the picker shows the folder the destination names. Under Wine the
   // first picker that a test program watches sometimes ignores the selection asked of it (it
@@ -67,8 +68,8 @@ class FolderBrowsingTest : public WizardScenario {
     return ui::FolderPicker();
   }
 
-  TestFolder folder_{"C:\\wizardtest"};
-  const std::string pick_ = "C:\\wizardtest\\pick";
+  ScratchFolder folder_{"C:\\wizardtest"};
+  const std::string pick_ = folder_ / "pick";
 };
 
 TEST_F(FolderBrowsingTest, BrowseOpensThePickerOwnedByTheWizard) {

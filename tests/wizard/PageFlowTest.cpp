@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "ProductVersion.h"
-#include "TestFolder.h"
+#include "Files.h"
+#include "ScratchFolder.h"
 #include "WizardControls.h"
 #include "WizardScenario.h"
 #include "ui/MessageBox.h"
@@ -22,8 +23,6 @@ const int kOptions[] = {kDesktopShortcut, kStartMenuShortcut, kLaunch};
 const int kLicensePageControls[] = {kLicense, kAgree, kDisagree, kVersion};
 const int kDestinationPageControls[] = {kDestination, kBrowse,  kDesktopShortcut,
                                         kStartMenuShortcut, kLaunch, kNote};
-
-bool PathExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 class PageFlowTest : public WizardScenario {
  protected:
@@ -235,18 +234,18 @@ TEST_F(PageFlowTest, CancelAnsweredYesEndsWithoutInstallingAnything) {
   ASSERT_NO_FATAL_FAILURE(StartWizard());
   ASSERT_NO_FATAL_FAILURE(GoToDestinationPage());
   ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
-  EXPECT_FALSE(PathExists(kDefaultDestination));
-  EXPECT_FALSE(PathExists("C:\\users\\Public\\Desktop\\OrrinvaleRostermind.lnk"));
-  EXPECT_FALSE(PathExists(
+  EXPECT_FALSE(Exists(kDefaultDestination));
+  EXPECT_FALSE(Exists("C:\\users\\Public\\Desktop\\OrrinvaleRostermind.lnk"));
+  EXPECT_FALSE(Exists(
       "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\OrrinvaleRostermind"));
 }
 
 // A destination below a plain file cannot be created, so the run fails at once and its message
 // keeps the wizard on the screen in the state the run left it.
 TEST_F(PageFlowTest, InstallDisablesEverythingButCancelWhileItRuns) {
-  TestFolder folder("C:\\wizardtest");
-  const std::string blocker = folder.Path() + "\\blocker";
-  ASSERT_TRUE(folder.AddFile("blocker"));
+  const ScratchFolder folder("C:\\wizardtest");
+  const std::string blocker = folder / "blocker";
+  ASSERT_TRUE(WriteBytes(blocker, ""));
 
   ASSERT_NO_FATAL_FAILURE(StartWizard());
   ASSERT_NO_FATAL_FAILURE(GoToDestinationPage());
@@ -263,7 +262,7 @@ TEST_F(PageFlowTest, InstallDisablesEverythingButCancelWhileItRuns) {
   EXPECT_EQ(TextOf(kNext), kInstallCaption);
   ASSERT_TRUE(result->Answer(IDOK));
   EXPECT_EQ(app_.WaitForExit(ui::kDefaultTimeoutMs), std::optional<DWORD>(0));
-  EXPECT_FALSE(PathExists((blocker + "\\Orrinvale").c_str()));
+  EXPECT_FALSE(Exists(blocker + "\\Orrinvale"));
 }
 
 }  // namespace

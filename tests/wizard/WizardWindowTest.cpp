@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "DialogUnits.h"
-#include "FileBytes.h"
+#include "Files.h"
 #include "PackageInputs.h"
 #include "ProductVersion.h"
 #include "WizardControls.h"

@@ -4,10 +4,10 @@
 
 #include <windows.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
+#include "Files.h"
 #include "ProgramProcess.h"
 
 namespace scenario {
@@ -26,20 +26,6 @@ extern const char kScenarioRoot[];
 
 // The folder the shell names for `csidl` (such as the user's own desktop); empty when none.
 std::string ShellFolder(int csidl);
-
-bool Exists(const std::string& path);
-bool IsDirectory(const std::string& path);
-// The whole content of a file; nothing when it cannot be read.
-bool ReadBytes(const std::string& path, std::string& bytes);
-bool WriteBytes(const std::string& path, const std::string& bytes);
-// The names directly in a folder (none when it is missing).
-std::set<std::string> NamesIn(const std::string& folder);
-// Every path below a folder, relative to it, folders included ("a", "a\b.txt").
-std::set<std::string> TreeUnder(const std::string& folder);
-// Removes a file or a folder with everything in it; true when it is gone.
-bool RemoveTree(const std::string& path);
-// Creates every level of a folder path.
-bool CreateFolders(const std::string& path);
 
 // The running processes whose image file has `exeName` (such as "Orrinvale.exe").
 size_t CountProcesses(const std::string& exeName);

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "FileBytes.h"
+#include "Files.h"
 
 FakeShellSession::FakeShellSession()
 {

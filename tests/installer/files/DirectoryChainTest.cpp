@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DirectoryChain.h"
-#include "FileBytes.h"
+#include "Files.h"
 #include "ScratchFolder.h"
 
 namespace

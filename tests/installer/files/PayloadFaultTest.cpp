@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "FileBytes.h"
+#include "Files.h"
 #include "Payload.h"
 #include "ScratchFolder.h"
 #include "TemporaryFile.h"
@@ -18,23 +18,6 @@
 
 namespace
 {
-// The names in a folder.
-std::set<std::string> Entries(const std::string& folder)
-{
-    std::set<std::string> names;
-    WIN32_FIND_DATAA entry;
-    HANDLE search = ::FindFirstFileA((folder + "*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do
-    {
-        if (strcmp(entry.cFileName, ".") != 0 && strcmp(entry.cFileName, "..") != 0)
-            names.insert(entry.cFileName);
-    } while (::FindNextFileA(search, &entry));
-    ::FindClose(search);
-    return names;
-}
-
 class InstallerPayloadFault : public ::testing::Test
 {
 protected:
@@ -58,7 +41,7 @@ TEST_F(InstallerPayloadFault, ADirectoryInPlaceOfTheCompressedFileStopsBeforeExp
 
     EXPECT_FALSE(ExtractGuide());
     EXPECT_EQ(m_folder / "Guide.pd_", m_workingPath);
-    EXPECT_EQ(std::set<std::string>{ "Guide.pd_" }, Entries(m_folder.Path()));
+    EXPECT_EQ(std::set<std::string>{ "Guide.pd_" }, NamesIn(m_folder.Path()));
 }
 
 TEST_F(InstallerPayloadFault, AMissingFolderTakesNoFile)
@@ -67,7 +50,7 @@ TEST_F(InstallerPayloadFault, AMissingFolderTakesNoFile)
 
     EXPECT_FALSE(Extract(missing, kGuidePayload));
     EXPECT_EQ(missing + "Guide.pd_", m_workingPath);
-    EXPECT_TRUE(Entries(m_folder.Path()).empty());
+    EXPECT_TRUE(NamesIn(m_folder.Path()).empty());
 }
 
 // The platform's own open-for-create would fall back to the compressed name and write
@@ -78,7 +61,7 @@ TEST_F(InstallerPayloadFault, ADirectoryInPlaceOfTheExpandedFileFailsAndTheCompr
 
     EXPECT_FALSE(ExtractGuide());
     EXPECT_EQ(m_folder / "Guide.pd_", m_workingPath);
-    EXPECT_EQ(std::set<std::string>{ "Guide.pdf" }, Entries(m_folder.Path()));
+    EXPECT_EQ(std::set<std::string>{ "Guide.pdf" }, NamesIn(m_folder.Path()));
     EXPECT_TRUE(DirectoryExists(m_folder / "Guide.pdf"));
 }
 
@@ -186,7 +169,7 @@ TEST_F(InstallerPayloadFault, LeftoversOfTheNamesAreRemovedAndNothingElse)
 
     EXPECT_EQ((std::set<std::string>{ "Orrinvale.exe", "Orrinvale.~x0", "Orrinvale.~eA", "Orrinvale.~e10", "Notes.txt",
                                       "Readme.txt", "Guide.~f0", "Orrinvale.~e5" }),
-              Entries(m_folder.Path()));
+              NamesIn(m_folder.Path()));
     EXPECT_EQ("Orrinvale.exe", ReadFileBytes(m_folder / "Orrinvale.exe"));
     EXPECT_EQ("Readme.txt", ReadFileBytes(m_folder / "Readme.txt"));
 }

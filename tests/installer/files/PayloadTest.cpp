@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "FileBytes.h"
+#include "Files.h"
 #include "Package.h"
 #include "PackageInputs.h"
 #include "Payload.h"

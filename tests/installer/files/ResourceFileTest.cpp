@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "FileBytes.h"
+#include "Files.h"
 #include "PackageInputs.h"
 #include "Payload.h"
 #include "ScratchFolder.h"

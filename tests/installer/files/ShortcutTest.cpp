@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "FileBytes.h"
+#include "Files.h"
 #include "ScratchFolder.h"
 #include "Shortcut.h"
 #include "ShortcutFile.h"

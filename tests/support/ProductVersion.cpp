@@ -1,6 +1,6 @@
 #include "ProductVersion.h"
 
-#include "FileBytes.h"
+#include "Files.h"
 #include "PackageInputs.h"
 
 namespace

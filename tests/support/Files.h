@@ -1,0 +1,33 @@
+// Files and folders as the tests make them and read back what the installer left.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+// Whether anything, a file only, or a folder only, lies at `path`.
+bool Exists(const std::string& path);
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+
+// The whole content of a file; false when it cannot be read. ReadFileBytes gives it directly,
+// empty when it cannot be read.
+bool ReadBytes(const std::string& path, std::string& bytes);
+std::string ReadFileBytes(const std::string& path);
+// Creates or replaces a file holding `bytes`.
+bool WriteBytes(const std::string& path, const std::string& bytes);
+
+// The names directly in a folder (none when it is missing).
+std::set<std::string> NamesIn(const std::string& folder);
+// Every path below a folder, relative to it, folders included ("a", "a\b.txt").
+std::set<std::string> TreeUnder(const std::string& folder);
+// Creates every level of a folder path; true when the folder exists.
+bool CreateFolders(const std::string& path);
+// Removes a file or a folder with everything in it; true when it is gone.
+bool RemoveTree(const std::string& path);
+
+// Success when both hold the same bytes; otherwise says where they first differ.
+::testing::AssertionResult SameBytes(const std::string& expected, const std::string& actual);
+// The same for two files.
+::testing::AssertionResult SameFileContent(const std::string& expectedPath, const std::string& actualPath);
