@@ -115,8 +115,6 @@ start_virtual_display() {
   done
   DISPLAY=:$(head -n1 "$display_file")
   export DISPLAY
-  # Tells the command that nobody watches this display.
-  export WINEBED_VIRTUAL_DISPLAY=1
 }
 
 run_in_bed() {
