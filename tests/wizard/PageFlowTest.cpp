@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,23 +71,29 @@ struct ChoiceCase {
 };
 
 const ChoiceCase kChoices[] = {
-    {"agree", {kAgree}, true, false, true},
-    {"disagree", {kDisagree}, false, true, false},
-    {"agree, then disagree", {kAgree, kDisagree}, false, true, false},
-    {"disagree, then agree", {kDisagree, kAgree}, true, false, true},
-    {"agree twice", {kAgree, kAgree}, true, false, true},
+    {"Agree", {kAgree}, true, false, true},
+    {"Disagree", {kDisagree}, false, true, false},
+    {"AgreeThenDisagree", {kAgree, kDisagree}, false, true, false},
+    {"DisagreeThenAgree", {kDisagree, kAgree}, true, false, true},
+    {"AgreeTwice", {kAgree, kAgree}, true, false, true},
 };
 
-TEST_F(PageFlowTest, NextIsEnabledExactlyWhileAgreeIsChecked) {
-  for (const ChoiceCase& choice : kChoices) {
-    ASSERT_NO_FATAL_FAILURE(StartWizard());
-    for (const int id : choice.clicks) ASSERT_TRUE(wizard_.Click(id)) << choice.name;
-    EXPECT_EQ(IsChecked(kAgree), choice.agreeChecked) << choice.name;
-    EXPECT_EQ(IsChecked(kDisagree), choice.disagreeChecked) << choice.name;
-    EXPECT_EQ(IsEnabled(kNext), choice.nextEnabled) << choice.name;
-    ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
-  }
+void PrintTo(const ChoiceCase& choice, std::ostream* out) { *out << choice.name; }
+
+class LicenseChoiceTest : public PageFlowTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(LicenseChoiceTest, NextIsEnabledExactlyWhileAgreeIsChecked) {
+  const ChoiceCase& choice = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartWizard());
+  for (const int id : choice.clicks) ASSERT_TRUE(wizard_.Click(id));
+  EXPECT_EQ(IsChecked(kAgree), choice.agreeChecked);
+  EXPECT_EQ(IsChecked(kDisagree), choice.disagreeChecked);
+  EXPECT_EQ(IsEnabled(kNext), choice.nextEnabled);
+  ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
 }
+
+INSTANTIATE_TEST_SUITE_P(Clicks, LicenseChoiceTest, ::testing::ValuesIn(kChoices),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PageFlowTest, MnemonicsChooseAgreeAndDisagree) {
   ASSERT_NO_FATAL_FAILURE(StartWizard());
@@ -208,27 +215,32 @@ TEST_F(PageFlowTest, EnterActsOnNextOnlyWhileItIsEnabled) {
   ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
 }
 
-TEST_F(PageFlowTest, CancelAnsweredNoChangesNothing) {
+class CancelAnsweredNoTest : public PageFlowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CancelAnsweredNoTest, ChangesNothing) {
   ASSERT_NO_FATAL_FAILURE(StartWizard());
-  for (int page = 0; page < 2; ++page) {
-    if (page == 1) {
-      ASSERT_NO_FATAL_FAILURE(GoToDestinationPage());
-    }
-    const WizardState before = Snapshot(wizard_);
-    ASSERT_TRUE(wizard_.PostClick(kCancel));
-    const std::optional<ui::MessageBoxInfo> box = ui::WaitForMessageBox(wizard_);
-    ASSERT_TRUE(box) << "no confirmation on page " << page;
-    EXPECT_EQ(box->caption, kCaption);
-    EXPECT_EQ(box->text, "Are you sure you wish to cancel OrrinvaleRostermind Setup?");
-    EXPECT_EQ(box->buttons, (std::vector<int>{IDYES, IDNO}));
-    EXPECT_EQ(box->icon, ui::MessageBoxIcon::None) << ui::ToString(box->icon);
-    ASSERT_TRUE(box->Answer(IDNO));
-    ASSERT_TRUE(wizard_.WaitForIdle());
-    EXPECT_TRUE(app_.IsRunning());
-    EXPECT_EQ(Snapshot(wizard_).controls, before.controls) << "page " << page;
+  if (GetParam()) {
+    ASSERT_NO_FATAL_FAILURE(GoToDestinationPage());
   }
+  const WizardState before = Snapshot(wizard_);
+  ASSERT_TRUE(wizard_.PostClick(kCancel));
+  const std::optional<ui::MessageBoxInfo> box = ui::WaitForMessageBox(wizard_);
+  ASSERT_TRUE(box) << "no confirmation";
+  EXPECT_EQ(box->caption, kCaption);
+  EXPECT_EQ(box->text, "Are you sure you wish to cancel OrrinvaleRostermind Setup?");
+  EXPECT_EQ(box->buttons, (std::vector<int>{IDYES, IDNO}));
+  EXPECT_EQ(box->icon, ui::MessageBoxIcon::None) << ui::ToString(box->icon);
+  ASSERT_TRUE(box->Answer(IDNO));
+  ASSERT_TRUE(wizard_.WaitForIdle());
+  EXPECT_TRUE(app_.IsRunning());
+  EXPECT_EQ(Snapshot(wizard_).controls, before.controls);
   ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
 }
+
+INSTANTIATE_TEST_SUITE_P(OnBothPages, CancelAnsweredNoTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "DestinationPage" : "LicensePage";
+                         });
 
 TEST_F(PageFlowTest, CancelAnsweredYesEndsWithoutInstallingAnything) {
   ASSERT_NO_FATAL_FAILURE(StartWizard());
