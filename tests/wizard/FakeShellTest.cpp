@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "ScopedEnvironment.h"
+#include "FakeShellSession.h"
 #include "WizardControls.h"
 #include "WizardScenario.h"
 #include "ui/MessageBox.h"
@@ -22,29 +21,15 @@ using namespace wizard;
 
 constexpr char kFakeShellSetup[] = "tests\\SetupWithFakeShell.exe";
 
-std::string LogPath() {
-  char folder[MAX_PATH] = "";
-  GetTempPathA(MAX_PATH, folder);
-  return std::string(folder) + "wizard-fake-shell.log";
-}
-
-// The stand-in shell's call log, one call a line.
-std::vector<std::string> ReadLog() {
-  std::vector<std::string> lines;
-  std::ifstream log(LogPath());
-  for (std::string line; std::getline(log, line);) lines.push_back(line);
-  return lines;
-}
-
-bool Logged(const std::string& line) {
-  const std::vector<std::string> lines = ReadLog();
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
+// The settings of one case reach the installer through the stand-in's session.
 class FakeShellTest : public WizardScenario {
  protected:
-  FakeShellTest() { DeleteFileA(LogPath().c_str()); }
-  ~FakeShellTest() override { DeleteFileA(LogPath().c_str()); }
+  bool Logged(const std::string& line) const {
+    const std::vector<std::string> calls = shell_.Calls(line);
+    return std::find(calls.begin(), calls.end(), line) != calls.end();
+  }
+
+  FakeShellSession shell_;
 };
 
 // The path query's answer for the chosen item: it fails, or gives an empty text.
@@ -63,8 +48,7 @@ void PrintTo(const UnusablePath& row, std::ostream* out) { *out << row.name; }
 class UnusablePathTest : public FakeShellTest, public ::testing::WithParamInterface<UnusablePath> {};
 
 TEST_P(UnusablePathTest, IsReportedAndLeavesTheDestination) {
-  const ScopedEnvironment environment(
-      {{"FAKE_SHELL_LOG", LogPath()}, {"FAKE_SHELL_BROWSE", GetParam().browse}});
+  shell_.Set("FAKE_SHELL_BROWSE", GetParam().browse);
   ASSERT_NO_FATAL_FAILURE(StartWizard(kFakeShellSetup));
   ASSERT_NO_FATAL_FAILURE(GoToDestinationPage());
   ASSERT_TRUE(wizard_.PostClick(kBrowse));
@@ -81,7 +65,7 @@ TEST_P(UnusablePathTest, IsReportedAndLeavesTheDestination) {
   EXPECT_EQ(TextOf(kDestination), kDefaultDestination);
   EXPECT_TRUE(IsEnabled(kNext));
   // The item list is freed all the same.
-  const std::vector<std::string> log = ReadLog();
+  const std::vector<std::string> log = shell_.Calls("Allocator.");
   const auto free = std::find(log.begin(), log.end(), "Allocator.Free");
   EXPECT_NE(free, log.end());
   EXPECT_NE(std::find(free, log.end(), "Allocator.Release"), log.end());
@@ -96,9 +80,8 @@ class MissingAllocatorTest : public FakeShellTest,
                              public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MissingAllocatorTest, TheChoiceStillCountsAndNothingIsFreed) {
-  const ScopedEnvironment environment({{"FAKE_SHELL_LOG", LogPath()},
-                                       {"FAKE_SHELL_BROWSE", "C:\\Chosen"},
-                                       {"FAKE_SHELL_ALLOCATOR", GetParam()}});
+  shell_.Set("FAKE_SHELL_BROWSE", "C:\\Chosen");
+  shell_.Set("FAKE_SHELL_ALLOCATOR", GetParam());
   ASSERT_NO_FATAL_FAILURE(StartWizard(kFakeShellSetup));
   ASSERT_NO_FATAL_FAILURE(GoToDestinationPage());
   // Posted, as a person's click comes: a fault in the handler then ends the installer.
@@ -138,14 +121,13 @@ class PreselectionTest : public FakeShellTest,
 
 TEST_P(PreselectionTest, ThePickerIsOfferedTheDestinationTextAsItStands) {
   const PreselectionCase& preselection = GetParam();
-  const ScopedEnvironment environment(
-      {{"FAKE_SHELL_LOG", LogPath()}, {"FAKE_SHELL_BROWSE", "CANCEL"}});
+  shell_.Set("FAKE_SHELL_BROWSE", "CANCEL");
   ASSERT_NO_FATAL_FAILURE(StartWizard(kFakeShellSetup));
   ASSERT_NO_FATAL_FAILURE(GoToDestinationPage());
-  DeleteFileA(LogPath().c_str());
   ASSERT_TRUE(wizard_.SetText(kDestination, preselection.destination));
   ASSERT_TRUE(wizard_.Click(kBrowse));
-  EXPECT_EQ(ReadLog(), (std::vector<std::string>{"BrowseForFolder|" + preselection.offered}));
+  EXPECT_EQ(shell_.Calls("BrowseForFolder"),
+            (std::vector<std::string>{"BrowseForFolder|" + preselection.offered}));
   EXPECT_EQ(TextOf(kDestination), preselection.destination);
   ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
 }
@@ -175,7 +157,7 @@ class DefaultDestinationTest : public FakeShellTest,
 
 TEST_P(DefaultDestinationTest, FollowsTheProgramFilesFolder) {
   const ProgramFilesCase& folder = GetParam();
-  const ScopedEnvironment environment({{"FAKE_SHELL_FOLDER_26", folder.programFiles}});
+  shell_.Set("FAKE_SHELL_FOLDER_26", folder.programFiles.c_str());
   ASSERT_NO_FATAL_FAILURE(StartWizard(kFakeShellSetup));
   EXPECT_FALSE(IsEnabled(kNext)) << "the license page's Next was touched";
   ASSERT_NO_FATAL_FAILURE(GoToDestinationPage());

@@ -1,8 +1,11 @@
-// Settings of the stand-in shell for one test, and the calls it logged.
+// Settings of the stand-in shell for one test, and the calls it logged. The settings reach
+// the installer built around the stand-in through the environment it inherits.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "ScopedEnvironment.h"
 
 class FakeShellSession
 {
@@ -21,5 +24,5 @@ public:
 
 private:
     std::string m_logPath;
-    std::vector<std::string> m_names;
+    ScopedEnvironment m_settings;
 };

@@ -19,15 +19,12 @@ FakeShellSession::FakeShellSession()
 
 FakeShellSession::~FakeShellSession()
 {
-    for (const std::string& name : m_names)
-        ::SetEnvironmentVariableA(name.c_str(), nullptr);
     ::DeleteFileA(m_logPath.c_str());
 }
 
 void FakeShellSession::Set(const char* name, const char* value)
 {
-    ::SetEnvironmentVariableA(name, value);
-    m_names.push_back(name);
+    m_settings.Set(name, value);
 }
 
 std::vector<std::string> FakeShellSession::Calls() const
