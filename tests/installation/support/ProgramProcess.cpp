@@ -98,8 +98,11 @@ BOOL CALLBACK CloseWindowOfProcess(HWND window, LPARAM processId) {
 
 // Closes the windows of one process and waits for it to end; terminates it if it does not.
 void EndProcess(DWORD processId) {
-  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, processId);
+  HANDLE process =
+      OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, processId);
   if (process == nullptr) return;
+  // A program just started may not have shown its window yet; once it waits for input it has.
+  WaitForInputIdle(process, kCloseTimeoutMs);
   EnumWindows(CloseWindowOfProcess, static_cast<LPARAM>(processId));
   if (WaitForSingleObject(process, kCloseTimeoutMs) != WAIT_OBJECT_0) {
     TerminateProcess(process, 1);
