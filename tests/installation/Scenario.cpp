@@ -1,7 +1,7 @@
 #include "Scenario.h"
 
-#include <cstdlib>
-
+#include "BuildTree.h"
+#include "PackageInputs.h"
 #include "ui/Wait.h"
 
 namespace scenario {
@@ -10,9 +10,9 @@ namespace {
 constexpr DWORD kProgramStartTimeoutMs = 20000;
 
 std::string InputPath(const std::string& installedName) {
-  if (installedName == "Orrinvale.exe") return PRODUCT_PROGRAM_FILE;
-  if (installedName == "Guide.pdf") return PRODUCT_GUIDE_FILE;
-  if (installedName == "Readme.txt") return PRODUCT_README_FILE;
+  if (installedName == "Orrinvale.exe") return PROGRAM_INPUT;
+  if (installedName == "Guide.pdf") return GUIDE_INPUT;
+  if (installedName == "Readme.txt") return README_INPUT;
   return "";
 }
 
@@ -22,18 +22,9 @@ void InstallationScenario::SetUp() { ASSERT_TRUE(CleanMachine()) << "the machine
 
 void InstallationScenario::TearDown() { EXPECT_TRUE(CleanMachine()) << "the machine could not be cleaned"; }
 
-namespace {
+std::string SetupExe() { return BuildPath("Setup.exe"); }
 
-std::string InBuild(const std::string& relative) {
-  const char* build = std::getenv("TEST_BUILD_DIR");
-  return std::string(build == nullptr ? "." : build) + "\\" + relative;
-}
-
-}  // namespace
-
-std::string SetupExe() { return InBuild("Setup.exe"); }
-
-std::string FakeShellSetupExe() { return InBuild("tests\\SetupWithFakeShell.exe"); }
+std::string FakeShellSetupExe() { return BuildPath("tests\\SetupWithFakeShell.exe"); }
 
 std::string PathOfLength(const std::string& start, size_t length) {
   std::string path = start;

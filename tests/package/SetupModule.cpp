@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "BuildTree.h"
+
 std::string SetupExePath()
 {
-    char buildDir[MAX_PATH];
-    const DWORD length = ::GetEnvironmentVariableA("TEST_BUILD_DIR", buildDir, sizeof buildDir);
-    EXPECT_TRUE(length > 0 && length < sizeof buildDir) << "TEST_BUILD_DIR names the build folder";
-    return std::string(buildDir, length < sizeof buildDir ? length : 0) + "\\Setup.exe";
+    return BuildPath("Setup.exe");
 }
 
 SetupModule::SetupModule()

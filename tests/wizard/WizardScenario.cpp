@@ -1,18 +1,11 @@
 #include "WizardScenario.h"
 
-#include <cstdlib>
-
 #include "WizardControls.h"
 #include "ui/Find.h"
 #include "ui/MessageBox.h"
 #include "ui/Screen.h"
 
 namespace {
-
-std::string EnvironmentValue(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
 
 const int kAllControls[] = {
     wizard::kLicense,        wizard::kAgree,       wizard::kDisagree,
@@ -22,10 +15,6 @@ const int kAllControls[] = {
     wizard::kHeading,        wizard::kVersion};
 
 }  // namespace
-
-std::string BuildPath(const std::string& relative) {
-  return EnvironmentValue("TEST_BUILD_DIR") + "\\" + relative;
-}
 
 void SaveScreenshotAs(const ui::Window& window, const std::string& name) {
   EXPECT_TRUE(ui::SaveScreenshot(window, BuildPath("screenshots\\" + name))) << name;

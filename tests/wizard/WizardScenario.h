@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "BuildTree.h"
 #include "ui/App.h"
 #include "ui/Dialog.h"
-
-// `relative` inside the build tree, as the tests see it (TEST_BUILD_DIR).
-std::string BuildPath(const std::string& relative);
 
 // Saves what the screen shows of `window` as `name` (a .bmp) in the build tree's screenshots folder.
 void SaveScreenshotAs(const ui::Window& window, const std::string& name);
