@@ -60,10 +60,7 @@ TEST_P(PackagePayloads, ExpandsThroughThePlatformToTheInput)
     const std::string compressed = m_folder / GetParam().compressedName;
     const std::string expanded = m_folder / GetParam().expandedName;
     const std::string payload = m_setup.Resource("ORRINVALE", GetParam().id);
-    FILE* file = fopen(compressed.c_str(), "wb");
-    ASSERT_NE(nullptr, file);
-    ASSERT_EQ(1u, fwrite(payload.data(), payload.size(), 1, file));
-    ASSERT_EQ(0, fclose(file));
+    ASSERT_TRUE(WriteBytes(compressed, payload));
 
     OFSTRUCT sourceRecord;
     OFSTRUCT destinationRecord;

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -72,12 +71,7 @@ protected:
     {
         const std::string path = m_folder / "Source.ex_";
         const std::string bytes = GetParam().make(PayloadBytes(GetParam().id), ReadFileBytes(GetParam().input));
-        FILE* file = fopen(path.c_str(), "wb");
-        if (file != nullptr)
-        {
-            fwrite(bytes.data(), 1, bytes.size(), file);
-            fclose(file);
-        }
+        EXPECT_TRUE(WriteBytes(path, bytes)) << path;
         return path;
     }
 

@@ -154,12 +154,9 @@ TEST_F(InstallerPayloadFault, LeftoversOfTheNamesAreRemovedAndNothingElse)
                               "Orrinvale.exe", "Orrinvale.~x0", "Orrinvale.~eA", "Orrinvale.~e10", "Notes.txt",
                               "Readme.~t3", "Readme.txt", "Guide.~f0" })
     {
-        FILE* file = fopen((m_folder / name).c_str(), "wb");
-        ASSERT_NE(nullptr, file) << name;
-        fputs(name, file);
-        fclose(file);
+        ASSERT_TRUE(WriteBytes(m_folder / name, name)) << name;
     }
-    ASSERT_TRUE(::CreateDirectoryA((m_folder / "Orrinvale.~e5").c_str(), nullptr));
+    ASSERT_TRUE(CreateFolders(m_folder / "Orrinvale.~e5"));
     snprintf(m_workingPath, sizeof m_workingPath, "%s", m_folder.Path().c_str());
     const LeftoverName names[] = { { kProgramPayload.installedName, false },
                                    { kProgramPayload.compressedName, true },

@@ -80,10 +80,7 @@ TEST_P(InstallerPayload, OverwritesLongerFilesOfTheSameNames)
     const std::string junk(input.size() + 4096, 'x');
     for (const std::string& path : { CompressedPath(), ExpandedPath() })
     {
-        FILE* file = fopen(path.c_str(), "wb");
-        ASSERT_NE(nullptr, file);
-        fwrite(junk.data(), junk.size(), 1, file);
-        fclose(file);
+        ASSERT_TRUE(WriteBytes(path, junk)) << path;
     }
     StartWorkingPath("");
 

@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,13 +19,6 @@ class InstallerShortcutBase
 protected:
     InstallerShortcutBase() { ::CoInitialize(nullptr); }
     ~InstallerShortcutBase() { ::CoUninitialize(); }
-
-    static void CreateEmptyFile(const std::string& path)
-    {
-        FILE* file = fopen(path.c_str(), "wb");
-        ASSERT_NE(nullptr, file) << path;
-        fclose(file);
-    }
 
     ScratchFolder m_folder;
 };
@@ -60,8 +52,8 @@ TEST_P(InstallerShortcut, SavesTargetWorkingDirectoryAndDescription)
     const std::string link = m_folder / "OrrinvaleRostermind.lnk";
     if (GetParam().target[0] == '.')
     {
-        ASSERT_TRUE(::CreateDirectoryA((m_folder / "App").c_str(), nullptr));
-        CreateEmptyFile(target);
+        ASSERT_TRUE(CreateFolders(m_folder / "App"));
+        ASSERT_TRUE(WriteBytes(target, ""));
     }
 
     ASSERT_EQ(S_OK, CreateShortcut(target.c_str(), link.c_str(), "OrrinvaleRostermind"));
@@ -95,7 +87,7 @@ TEST_F(InstallerShortcutPlace, AGroupFolderThatDoesNotExistYetIsMadeBeforeTheSav
 {
     const std::string readme = m_folder / "Readme.txt";
     const std::string link = m_folder / "Programs\\OrrinvaleRostermind\\Readme.lnk";
-    CreateEmptyFile(readme);
+    ASSERT_TRUE(WriteBytes(readme, ""));
 
     ASSERT_EQ(S_OK, CreateShortcut(readme.c_str(), link.c_str(), "Readme"));
 
