@@ -18,6 +18,10 @@ TEST_F(FullInstallation, EveryOptionIntoTheProposedFolder) {
   ASSERT_TRUE(setup.SetOptions({true, true, true})) << setup.Failure();
   const std::optional<ui::MessageBoxInfo> message = setup.PressInstall();
   ASSERT_TRUE(message) << setup.Failure();
+  // The readme opens and the program starts once the person has read the result.
+  EXPECT_EQ(CountProcesses("recorder.exe"), 0u) << "the readme opened before the result was answered";
+  EXPECT_TRUE(ui::ReadRecorderLog(kRecorderLog).empty()) << "the readme opened before the result was answered";
+  EXPECT_EQ(CountProcesses("Orrinvale.exe"), 0u) << "the program started before the result was answered";
   Outcome outcome;
   outcome.message = *message;
   const std::optional<DWORD> status = setup.AnswerAndWaitForExit(*message);

@@ -129,5 +129,24 @@ TEST_P(ShellFoldersInstall, ShortcutsGoToTheFoldersFoundAndTheRunSucceeds) {
 INSTANTIATE_TEST_SUITE_P(Shell, ShellFoldersInstall, ::testing::ValuesIn(kShellFolders),
                          [](const auto& info) { return std::string(info.param.name); });
 
+using UnwritableShortcuts = InstallationScenario;
+
+// A folder where the desktop link would go and a file where the group folder would: neither
+// shortcut can be saved, and the run is still a success.
+TEST_F(UnwritableShortcuts, LeaveTheRunSuccessful) {
+  const std::string destination = "C:\\e2e\\nolinks";
+  const std::string folder = AsFolder(destination);
+  const std::string notAFolder = "a file where the group folder would be";
+  ASSERT_TRUE(CreateFolders(kDesktopLink));
+  ASSERT_TRUE(WriteBytes(kGroupFolder, notAFolder));
+
+  EXPECT_TRUE(Reported(InstallOrFail(destination, {true, true, false}), true));
+  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"Orrinvale.exe", "Guide.pdf", "Readme.txt"}));
+  EXPECT_TRUE(DirectoryExists(kDesktopLink));
+  EXPECT_TRUE(NamesIn(kDesktopLink).empty());
+  EXPECT_EQ(ReadFileBytes(kGroupFolder), notAFolder);
+  EXPECT_EQ(WaitForOpenedDocuments(1).size(), 1u);
+}
+
 }  // namespace
 }  // namespace scenario
