@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "BuildTree.h"
 #include "Scenario.h"
 #include "ui/Find.h"
 #include "ui/Wait.h"
@@ -71,10 +72,7 @@ const FaultRow kFaults[] = {
 
 void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.name; }
 
-std::string TestInstaller(const std::string& name) {
-  const char* build = std::getenv("TEST_BUILD_DIR");
-  return std::string(build == nullptr ? "." : build) + "\\tests\\" + name;
-}
+std::string TestInstaller(const std::string& name) { return BuildPath("tests\\" + name); }
 
 std::string Installer(Fault fault) {
   switch (fault) {
