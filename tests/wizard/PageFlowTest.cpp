@@ -13,6 +13,7 @@
 #include "ScratchFolder.h"
 #include "WizardControls.h"
 #include "WizardScenario.h"
+#include "ui/Input.h"
 #include "ui/MessageBox.h"
 #include "ui/Wait.h"
 
@@ -241,6 +242,17 @@ INSTANTIATE_TEST_SUITE_P(OnBothPages, CancelAnsweredNoTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "DestinationPage" : "LicensePage";
                          });
+
+// Yes is the confirmation's default button, so Enter there ends the wizard.
+TEST_F(PageFlowTest, EnterInTheCancelConfirmationEndsTheWizard) {
+  ASSERT_NO_FATAL_FAILURE(StartWizard());
+  ASSERT_TRUE(wizard_.PostClick(kCancel));
+  const std::optional<ui::MessageBoxInfo> box = ui::WaitForMessageBox(wizard_);
+  ASSERT_TRUE(box) << "no confirmation";
+  ASSERT_TRUE(ui::PressKey(box->window, VK_RETURN) || !box->window.Exists());
+  EXPECT_EQ(app_.WaitForExit(ui::kDefaultTimeoutMs), std::optional<DWORD>(0))
+      << "the wizard is still open";
+}
 
 TEST_F(PageFlowTest, CancelAnsweredYesEndsWithoutInstallingAnything) {
   ASSERT_NO_FATAL_FAILURE(StartWizard());
