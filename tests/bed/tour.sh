@@ -9,5 +9,5 @@ listing=$3
 rm -rf "$shots"
 mkdir -p "$shots" "$(dirname "$listing")"
 # As Windows paths, with the one separator Windows knows.
-wine "$build/tests/tour/tour.exe" "Z:${build//\//\\}\\Setup.exe" "Z:${shots//\//\\}" | tr -d '\r' | tee "$listing"
+wine "$build/tools/tour/tour.exe" "Z:${build//\//\\}\\Setup.exe" "Z:${shots//\//\\}" | tr -d '\r' | tee "$listing"
 "$(dirname "$0")/convert-screenshots.sh" "$shots"
