@@ -5,7 +5,7 @@
 namespace
 {
 const DWORD kChunkSize = 64 * 1024;
-const DWORD kHeaderOffsetField = 0x3C;  // where the DOS header keeps the PE header's offset
+const DWORD kHeaderOffsetField = 0x3C;          // where the DOS header keeps the PE header's offset
 const DWORD kChecksumInPeHeader = 4 + 20 + 64;  // signature, file header, optional header's field
 
 DWORD ReadLittleEndian(const BYTE* bytes)

@@ -66,8 +66,10 @@ void CSetupDlg::Install()
         CreateDirectoryChain(path);
         // What a run ended midway left here: its temporaries and compressed copies.
         const LeftoverName leftovers[] = {
-            { kProgramPayload.installedName, false }, { kProgramPayload.compressedName, true },
-            { kGuidePayload.installedName, false },   { kGuidePayload.compressedName, true },
+            { kProgramPayload.installedName, false },
+            { kProgramPayload.compressedName, true },
+            { kGuidePayload.installedName, false },
+            { kGuidePayload.compressedName, true },
             { kReadmeFile, false },
         };
         RemoveLeftovers(path, folderLength, leftovers);
@@ -88,8 +90,7 @@ void CSetupDlg::Install()
     const bool desktopShortcut = m_checks[kDesktopShortcut].GetCheck() != 0 && desktopLink[0] != '\0';
     const bool menuShortcuts = m_checks[kStartMenuShortcuts].GetCheck() != 0 && programsBaseLength > 0;
 
-    if (!destinationFits ||
-        !ExtractPayload(path, folderLength, kProgramPayload))
+    if (!destinationFits || !ExtractPayload(path, folderLength, kProgramPayload))
     {
         succeeded = false;
     }
@@ -102,8 +103,7 @@ void CSetupDlg::Install()
         RemoveCompressedCopy(path, folderLength, kProgramPayload);
     }
 
-    if (!destinationFits ||
-        !ExtractPayload(path, folderLength, kGuidePayload))
+    if (!destinationFits || !ExtractPayload(path, folderLength, kGuidePayload))
     {
         succeeded = false;
     }
@@ -128,9 +128,10 @@ void CSetupDlg::Install()
 
     if (!succeeded)
     {
-        MessageBox("The installation could not complete successfully because access to the destination folder "
-                   "was denied",
-                   SETUP_CAPTION, MB_OK | MB_ICONERROR);
+        MessageBox(
+            "The installation could not complete successfully because access to the destination folder "
+            "was denied",
+            SETUP_CAPTION, MB_OK | MB_ICONERROR);
         EndDialog(IDCANCEL);
         return;
     }

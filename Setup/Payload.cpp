@@ -52,7 +52,8 @@ BOOL WriteResourceFile(LPCSTR path, WORD id, LPCSTR type)
     // One write straight from the module's memory; a short write (a full disk) fails.
     DWORD written = 0;
     const bool complete =
-        resource.size == 0 || (::WriteFile(file, resource.bytes, resource.size, &written, nullptr) && written == resource.size);
+        resource.size == 0 ||
+        (::WriteFile(file, resource.bytes, resource.size, &written, nullptr) && written == resource.size);
     const bool closed = ::CloseHandle(file) != FALSE;
     if (!complete || !closed)
     {

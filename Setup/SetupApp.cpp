@@ -14,7 +14,8 @@ BOOL CSetupApp::InitInstance()
     // as if it were the product: it stops before the wizard, having written nothing.
     if (!OwnFileChecksumMatches())
     {
-        ::MessageBoxA(nullptr, "This copy of " PRODUCT_DISPLAY_NAME " Setup is damaged. Please obtain a new copy.",
+        ::MessageBoxA(nullptr,
+                      "This copy of " PRODUCT_DISPLAY_NAME " Setup is damaged. Please obtain a new copy.",
                       SETUP_CAPTION, MB_OK | MB_ICONERROR);
         return TRUE;
     }

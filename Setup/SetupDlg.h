@@ -30,10 +30,33 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     // Positions of the controls in the member arrays below.
-    enum EditIndex { kLicense, kDestination, kEditCount };
-    enum ButtonIndex { kBack, kNext, kCancel, kBrowse, kButtonCount };
-    enum RadioIndex { kAgree, kDisagree, kRadioCount };
-    enum CheckIndex { kDesktopShortcut, kStartMenuShortcuts, kLaunch, kCheckCount };
+    enum EditIndex
+    {
+        kLicense,
+        kDestination,
+        kEditCount
+    };
+    enum ButtonIndex
+    {
+        kBack,
+        kNext,
+        kCancel,
+        kBrowse,
+        kButtonCount
+    };
+    enum RadioIndex
+    {
+        kAgree,
+        kDisagree,
+        kRadioCount
+    };
+    enum CheckIndex
+    {
+        kDesktopShortcut,
+        kStartMenuShortcuts,
+        kLaunch,
+        kCheckCount
+    };
 
     int m_page = 0;
     CStatic m_heading;

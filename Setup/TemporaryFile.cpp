@@ -91,7 +91,8 @@ void RemoveEntry(LPCSTR path)
         ::DeleteFileA(path);
 }
 
-void RemoveLeftovers(char* workingPath, size_t folderLength, const LeftoverName* names, WORD* found, size_t count)
+void RemoveLeftovers(char* workingPath, size_t folderLength, const LeftoverName* names, WORD* found,
+                     size_t count)
 {
     for (size_t i = 0; i < count; ++i)
         found[i] = 0;

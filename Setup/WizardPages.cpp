@@ -43,8 +43,9 @@ BOOL CSetupDlg::OnInitDialog()
 
     // The icon of the dialogs' window class: every dialog of the process shows it, the
     // message boxes and the folder picker included.
-    ::SetClassLongPtrA(m_hWnd, GCLP_HICON,
-                       reinterpret_cast<LONG_PTR>(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_SETUP))));
+    ::SetClassLongPtrA(
+        m_hWnd, GCLP_HICON,
+        reinterpret_cast<LONG_PTR>(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_SETUP))));
 
     m_page = kLicensePage;
     m_buttons[kBack].EnableWindow(FALSE);
@@ -111,7 +112,8 @@ void CSetupDlg::ShowPage(int page, int show)
         if (show == SW_SHOW)
         {
             OnDestinationChange();
-            m_heading.SetWindowText("Please specify where you would like to install " PRODUCT_DISPLAY_NAME ".");
+            m_heading.SetWindowText("Please specify where you would like to install " PRODUCT_DISPLAY_NAME
+                                    ".");
             m_buttons[kBack].EnableWindow(TRUE);
             m_edits[kDestination].SetFocus();
             m_edits[kDestination].SetSel(0, m_edits[kDestination].GetWindowTextLength());

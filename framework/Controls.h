@@ -30,6 +30,12 @@ public:
 class CButton : public CWnd
 {
 public:
-    int GetCheck() const { return static_cast<int>(::SendMessageA(m_hWnd, BM_GETCHECK, 0, 0)); }
-    void SetCheck(int state) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(state)); }
+    int GetCheck() const
+    {
+        return static_cast<int>(::SendMessageA(m_hWnd, BM_GETCHECK, 0, 0));
+    }
+    void SetCheck(int state)
+    {
+        SendMessage(BM_SETCHECK, static_cast<WPARAM>(state));
+    }
 };

@@ -75,7 +75,8 @@ LRESULT CDialog::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam)
 // unless the initialisation moved it.
 void CDialog::CentreIfUnplaced()
 {
-    HRSRC found = ::FindResourceA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), MAKEINTRESOURCEA(5));
+    HRSRC found =
+        ::FindResourceA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), MAKEINTRESOURCEA(5));
     HGLOBAL loaded = found ? ::LoadResource(AfxGetResourceHandle(), found) : nullptr;
     const BYTE* bytes = loaded ? static_cast<const BYTE*>(::LockResource(loaded)) : nullptr;
     if (bytes == nullptr || ::SizeofResource(AfxGetResourceHandle(), found) < 22)
@@ -102,8 +103,8 @@ void CDialog::CentreIfUnplaced()
     const int height = window.bottom - window.top;
     const int left = work.left + (work.right - work.left - width) / 2;
     const int top = work.top + (work.bottom - work.top - height) / 2;
-    ::SetWindowPos(m_hWnd, nullptr, left > work.left ? left : work.left, top > work.top ? top : work.top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(m_hWnd, nullptr, left > work.left ? left : work.left, top > work.top ? top : work.top, 0,
+                   0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -7,7 +7,9 @@
 class CDataExchange
 {
 public:
-    explicit CDataExchange(CWnd* dialog) : m_pDlgWnd(dialog) {}
+    explicit CDataExchange(CWnd* dialog) : m_pDlgWnd(dialog)
+    {
+    }
 
     CWnd* m_pDlgWnd;
 };

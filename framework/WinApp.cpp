@@ -14,7 +14,8 @@ void RestrictDllSearchToSystemFolder()
     HMODULE kernel = ::GetModuleHandleA("kernel32.dll");
     FARPROC proc = kernel ? ::GetProcAddress(kernel, "SetDefaultDllDirectories") : nullptr;
     if (proc != nullptr)
-        reinterpret_cast<SetDefaultDllDirectoriesFn>(reinterpret_cast<void*>(proc))(LOAD_LIBRARY_SEARCH_SYSTEM32);
+        reinterpret_cast<SetDefaultDllDirectoriesFn>(reinterpret_cast<void*>(proc))(
+            LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 }
 

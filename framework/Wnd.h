@@ -13,18 +13,42 @@ public:
     CWnd& operator=(const CWnd&) = delete;
     virtual ~CWnd() = default;
 
-    BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }
-    BOOL ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
-    void SetFocus() { ::SetFocus(m_hWnd); }
-    void SetWindowText(LPCSTR text) { ::SetWindowTextA(m_hWnd, text); }
-    int GetWindowText(LPSTR buffer, int maxCount) const { return ::GetWindowTextA(m_hWnd, buffer, maxCount); }
-    int GetWindowTextLength() const { return ::GetWindowTextLengthA(m_hWnd); }
-    void GetClientRect(LPRECT rect) const { ::GetClientRect(m_hWnd, rect); }
+    BOOL EnableWindow(BOOL enable = TRUE)
+    {
+        return ::EnableWindow(m_hWnd, enable);
+    }
+    BOOL ShowWindow(int command)
+    {
+        return ::ShowWindow(m_hWnd, command);
+    }
+    void SetFocus()
+    {
+        ::SetFocus(m_hWnd);
+    }
+    void SetWindowText(LPCSTR text)
+    {
+        ::SetWindowTextA(m_hWnd, text);
+    }
+    int GetWindowText(LPSTR buffer, int maxCount) const
+    {
+        return ::GetWindowTextA(m_hWnd, buffer, maxCount);
+    }
+    int GetWindowTextLength() const
+    {
+        return ::GetWindowTextLengthA(m_hWnd);
+    }
+    void GetClientRect(LPRECT rect) const
+    {
+        ::GetClientRect(m_hWnd, rect);
+    }
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     {
         return ::SendMessageA(m_hWnd, message, wParam, lParam);
     }
-    int MessageBox(LPCSTR text, LPCSTR caption, UINT type) { return ::MessageBoxA(m_hWnd, text, caption, type); }
+    int MessageBox(LPCSTR text, LPCSTR caption, UINT type)
+    {
+        return ::MessageBoxA(m_hWnd, text, caption, type);
+    }
 
     HWND m_hWnd = nullptr;
 

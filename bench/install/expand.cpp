@@ -13,77 +13,92 @@
 
 #include "shell/LzExpand.h"
 
-namespace {
+namespace
+{
 
-double Milliseconds(const LARGE_INTEGER& start, const LARGE_INTEGER& end) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
+double Milliseconds(const LARGE_INTEGER& start, const LARGE_INTEGER& end)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
 }
 
-LONG ExpandWithSetup(const char* compressed, const char* output) {
-  const ExpandingSource source = OpenExpandingSource(compressed);
-  if (source.file == INVALID_HANDLE_VALUE) return -1;
-  const HANDLE destination = CreateExpandedFile(output);
-  if (destination == INVALID_HANDLE_VALUE) {
+LONG ExpandWithSetup(const char* compressed, const char* output)
+{
+    const ExpandingSource source = OpenExpandingSource(compressed);
+    if (source.file == INVALID_HANDLE_VALUE)
+        return -1;
+    const HANDLE destination = CreateExpandedFile(output);
+    if (destination == INVALID_HANDLE_VALUE)
+    {
+        CloseExpandingSource(source);
+        return -1;
+    }
+    const LONG written = CopyExpanded(source, destination);
     CloseExpandingSource(source);
-    return -1;
-  }
-  const LONG written = CopyExpanded(source, destination);
-  CloseExpandingSource(source);
-  return CloseExpandedFile(destination) ? written : -1;
+    return CloseExpandedFile(destination) ? written : -1;
 }
 
-LONG ExpandWithPlatform(const char* compressed, const char* output) {
-  OFSTRUCT sourceRecord = {}, destinationRecord = {};
-  const INT source = LZOpenFileA(const_cast<LPSTR>(compressed), &sourceRecord, OF_READ);
-  const INT destination = LZOpenFileA(const_cast<LPSTR>(output), &destinationRecord, OF_CREATE | OF_WRITE);
-  const LONG written = source >= 0 && destination >= 0 ? LZCopy(source, destination) : -1;
-  LZClose(source);
-  LZClose(destination);
-  return written;
+LONG ExpandWithPlatform(const char* compressed, const char* output)
+{
+    OFSTRUCT sourceRecord = {}, destinationRecord = {};
+    const INT source = LZOpenFileA(const_cast<LPSTR>(compressed), &sourceRecord, OF_READ);
+    const INT destination = LZOpenFileA(const_cast<LPSTR>(output), &destinationRecord, OF_CREATE | OF_WRITE);
+    const LONG written = source >= 0 && destination >= 0 ? LZCopy(source, destination) : -1;
+    LZClose(source);
+    LZClose(destination);
+    return written;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fputs("usage: expand.exe COMPRESSED OUTPUT_FOLDER ROUNDS\n", stderr);
-    return 2;
-  }
-  const ExpandingSource header = OpenExpandingSource(argv[1]);
-  if (header.file == INVALID_HANDLE_VALUE) {
-    std::fprintf(stderr, "expand: %s is not an SZDD file\n", argv[1]);
-    return 1;
-  }
-  const LONG expected = static_cast<LONG>(header.expandedLength);
-  CloseExpandingSource(header);
-
-  char setupOutput[MAX_PATH], platformOutput[MAX_PATH];
-  std::snprintf(setupOutput, sizeof setupOutput, "%s\\setup.out", argv[2]);
-  std::snprintf(platformOutput, sizeof platformOutput, "%s\\lzcopy.out", argv[2]);
-  struct Contender {
-    const char* label;
-    LONG (*expand)(const char*, const char*);
-    const char* output;
-  } contenders[] = {{"setup_ms", ExpandWithSetup, setupOutput}, {"lzcopy_ms", ExpandWithPlatform, platformOutput}};
-
-  const int rounds = std::atoi(argv[3]);
-  for (int round = 0; round < rounds; ++round) {
-    // Who goes first alternates, so that neither always meets a warmer cache.
-    for (int turn = 0; turn < 2; ++turn) {
-      const Contender& contender = contenders[(round + turn) % 2];
-      DeleteFileA(contender.output);
-      LARGE_INTEGER start, end;
-      QueryPerformanceCounter(&start);
-      const LONG written = contender.expand(argv[1], contender.output);
-      QueryPerformanceCounter(&end);
-      if (written != expected) {
-        std::fprintf(stderr, "expand: %s wrote %ld of %ld bytes\n", contender.label, written, expected);
-        return 1;
-      }
-      std::printf("%s %.2f\n", contender.label, Milliseconds(start, end));
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+    {
+        std::fputs("usage: expand.exe COMPRESSED OUTPUT_FOLDER ROUNDS\n", stderr);
+        return 2;
     }
-  }
-  return 0;
+    const ExpandingSource header = OpenExpandingSource(argv[1]);
+    if (header.file == INVALID_HANDLE_VALUE)
+    {
+        std::fprintf(stderr, "expand: %s is not an SZDD file\n", argv[1]);
+        return 1;
+    }
+    const LONG expected = static_cast<LONG>(header.expandedLength);
+    CloseExpandingSource(header);
+
+    char setupOutput[MAX_PATH], platformOutput[MAX_PATH];
+    std::snprintf(setupOutput, sizeof setupOutput, "%s\\setup.out", argv[2]);
+    std::snprintf(platformOutput, sizeof platformOutput, "%s\\lzcopy.out", argv[2]);
+    struct Contender
+    {
+        const char* label;
+        LONG (*expand)(const char*, const char*);
+        const char* output;
+    } contenders[] = { { "setup_ms", ExpandWithSetup, setupOutput },
+                       { "lzcopy_ms", ExpandWithPlatform, platformOutput } };
+
+    const int rounds = std::atoi(argv[3]);
+    for (int round = 0; round < rounds; ++round)
+    {
+        // Who goes first alternates, so that neither always meets a warmer cache.
+        for (int turn = 0; turn < 2; ++turn)
+        {
+            const Contender& contender = contenders[(round + turn) % 2];
+            DeleteFileA(contender.output);
+            LARGE_INTEGER start, end;
+            QueryPerformanceCounter(&start);
+            const LONG written = contender.expand(argv[1], contender.output);
+            QueryPerformanceCounter(&end);
+            if (written != expected)
+            {
+                std::fprintf(stderr, "expand: %s wrote %ld of %ld bytes\n", contender.label, written,
+                             expected);
+                return 1;
+            }
+            std::printf("%s %.2f\n", contender.label, Milliseconds(start, end));
+        }
+    }
+    return 0;
 }

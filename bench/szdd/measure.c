@@ -9,24 +9,31 @@
 #include <time.h>
 #include <unistd.h>
 
-static double seconds(struct timeval t) { return t.tv_sec + t.tv_usec / 1e6; }
+static double seconds(struct timeval t)
+{
+    return t.tv_sec + t.tv_usec / 1e6;
+}
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv)
+{
     struct timespec start, end;
     struct rusage usage;
     int status;
     pid_t child;
-    if (argc < 2) {
+    if (argc < 2)
+    {
         fputs("usage: measure COMMAND [ARGUMENT...]\n", stderr);
         return 2;
     }
     clock_gettime(CLOCK_MONOTONIC, &start);
     child = fork();
-    if (child == 0) {
+    if (child == 0)
+    {
         execvp(argv[1], argv + 1);
         _exit(127);
     }
-    if (child < 0 || wait4(child, &status, 0, &usage) != child) {
+    if (child < 0 || wait4(child, &status, 0, &usage) != child)
+    {
         perror("measure");
         return 1;
     }

@@ -8,13 +8,16 @@
 
 #include "reference_parse.h"
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
         std::fputs("usage: minimum_size FILE\n", stderr);
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
+    if (!in)
+    {
         std::fprintf(stderr, "minimum_size: cannot open %s\n", argv[1]);
         return 1;
     }

@@ -2,27 +2,36 @@
 
 #include <cstring>
 
-namespace inputs {
-namespace {
+namespace inputs
+{
+namespace
+{
 
-std::uint32_t le16(const std::vector<std::uint8_t>& b, std::size_t at) {
+std::uint32_t le16(const std::vector<std::uint8_t>& b, std::size_t at)
+{
     return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8);
 }
 
-std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at)
+{
     return le16(b, at) | le16(b, at + 2) << 16;
 }
 
-bool startsWith(const std::vector<std::uint8_t>& bytes, const char* prefix) {
+bool startsWith(const std::vector<std::uint8_t>& bytes, const char* prefix)
+{
     const std::size_t length = std::strlen(prefix);
     return bytes.size() >= length && std::memcmp(bytes.data(), prefix, length) == 0;
 }
 
 // What the file seems to be instead, for the message.
-std::string lookalike(const std::vector<std::uint8_t>& head) {
-    if (startsWith(head, "%PDF-")) return " (it is a PDF document)";
-    if (startsWith(head, "MZ")) return " (it is a Windows executable)";
-    if (startsWith(head, "BM")) return " (it is a bitmap)";
+std::string lookalike(const std::vector<std::uint8_t>& head)
+{
+    if (startsWith(head, "%PDF-"))
+        return " (it is a PDF document)";
+    if (startsWith(head, "MZ"))
+        return " (it is a Windows executable)";
+    if (startsWith(head, "BM"))
+        return " (it is a bitmap)";
     return "";
 }
 
@@ -39,64 +48,91 @@ constexpr std::uint32_t kInfoHeaderBytes = 40;
 
 }  // namespace
 
-Result checkProgram(InputFile& file) {
+Result checkProgram(InputFile& file)
+{
     const std::vector<std::uint8_t> head = file.read(0, 64);
-    if (!startsWith(head, "MZ")) return errorAt(offset(0), "no MZ signature: not a Windows executable" + lookalike(head));
-    if (head.size() < 64) return errorAt(offset(head.size()), "the file ends inside the MZ header");
+    if (!startsWith(head, "MZ"))
+        return errorAt(offset(0), "no MZ signature: not a Windows executable" + lookalike(head));
+    if (head.size() < 64)
+        return errorAt(offset(head.size()), "the file ends inside the MZ header");
     const std::uint32_t peAt = le32(head, 0x3C);
     // Signature, file header and the optional header's magic.
     const std::vector<std::uint8_t> pe = file.read(peAt, 4 + 20 + 2);
-    if (pe.size() < 4 || std::memcmp(pe.data(), "PE\0\0", 4) != 0) {
-        return errorAt(offset(peAt), "no PE signature where the MZ header points (offset 60): not a Windows executable");
+    if (pe.size() < 4 || std::memcmp(pe.data(), "PE\0\0", 4) != 0)
+    {
+        return errorAt(offset(peAt),
+                       "no PE signature where the MZ header points (offset 60): not a Windows executable");
     }
-    if (pe.size() < 26) return errorAt(offset(peAt + pe.size()), "the file ends inside the PE header");
+    if (pe.size() < 26)
+        return errorAt(offset(peAt + pe.size()), "the file ends inside the PE header");
     const std::uint32_t characteristics = le16(pe, 4 + 18);
     const std::uint32_t magic = le16(pe, 24);
-    if (magic != kPe32 && magic != kPe32Plus) {
-        return errorAt(offset(peAt + 24), "no PE32 optional header (magic " + std::to_string(magic) + "): not a Windows executable");
+    if (magic != kPe32 && magic != kPe32Plus)
+    {
+        return errorAt(offset(peAt + 24), "no PE32 optional header (magic " + std::to_string(magic) +
+                                              "): not a Windows executable");
     }
-    if (!(characteristics & kExecutableImage)) {
+    if (!(characteristics & kExecutableImage))
+    {
         return errorAt(offset(peAt + 22), "the image is not marked executable: not a program");
     }
-    if (characteristics & kDll) return errorAt(offset(peAt + 22), "a DLL, not a program");
+    if (characteristics & kDll)
+        return errorAt(offset(peAt + 22), "a DLL, not a program");
     return std::nullopt;
 }
 
-Result checkGuide(InputFile& file) {
+Result checkGuide(InputFile& file)
+{
     const std::vector<std::uint8_t> head = file.read(0, 5);
-    if (!startsWith(head, "%PDF-")) return errorAt(offset(0), "does not begin with %PDF-: not a PDF document" + lookalike(head));
+    if (!startsWith(head, "%PDF-"))
+        return errorAt(offset(0), "does not begin with %PDF-: not a PDF document" + lookalike(head));
     return std::nullopt;
 }
 
-Result checkBanner(InputFile& file) {
+Result checkBanner(InputFile& file)
+{
     const std::vector<std::uint8_t> head = file.read(0, kFileHeaderBytes + kInfoHeaderBytes);
-    if (!startsWith(head, "BM")) return errorAt(offset(0), "no BM signature: not a bitmap file" + lookalike(head));
-    if (head.size() < kFileHeaderBytes + 4) return errorAt(offset(head.size()), "the file ends inside the bitmap header");
+    if (!startsWith(head, "BM"))
+        return errorAt(offset(0), "no BM signature: not a bitmap file" + lookalike(head));
+    if (head.size() < kFileHeaderBytes + 4)
+        return errorAt(offset(head.size()), "the file ends inside the bitmap header");
     const std::uint32_t infoBytes = le32(head, 14);
-    if (infoBytes != kInfoHeaderBytes) {
+    if (infoBytes != kInfoHeaderBytes)
+    {
         return errorAt(offset(14), "a " + std::to_string(infoBytes) +
                                        "-byte bitmap header; save it as a Windows 3 bitmap (40-byte header)");
     }
-    if (head.size() < kFileHeaderBytes + kInfoHeaderBytes) return errorAt(offset(head.size()), "the file ends inside the bitmap header");
+    if (head.size() < kFileHeaderBytes + kInfoHeaderBytes)
+        return errorAt(offset(head.size()), "the file ends inside the bitmap header");
     const std::int32_t width = static_cast<std::int32_t>(le32(head, 18));
     const std::int32_t height = static_cast<std::int32_t>(le32(head, 22));
-    if (height < 0) return errorAt(offset(22), "rows stored top-down (negative height); store them bottom-up");
-    if (width != kBannerWidth || height != kBannerHeight) {
-        return errorAt(offset(18), std::to_string(width) + " x " + std::to_string(height) + " pixels; the banner is 561 x 150");
+    if (height < 0)
+        return errorAt(offset(22), "rows stored top-down (negative height); store them bottom-up");
+    if (width != kBannerWidth || height != kBannerHeight)
+    {
+        return errorAt(offset(18), std::to_string(width) + " x " + std::to_string(height) +
+                                       " pixels; the banner is 561 x 150");
     }
     const std::uint32_t bits = le16(head, 28);
-    if (le16(head, 26) != 1 || bits != 24) {
+    if (le16(head, 26) != 1 || bits != 24)
+    {
         return errorAt(offset(28), std::to_string(bits) + " bits per pixel; the banner has 24");
     }
-    if (le32(head, 30) != 0) return errorAt(offset(30), "compressed pixels; the banner is stored uncompressed");
-    if (le32(head, 46) != 0) return errorAt(offset(46), "a colour table; a 24-bit banner has none");
+    if (le32(head, 30) != 0)
+        return errorAt(offset(30), "compressed pixels; the banner is stored uncompressed");
+    if (le32(head, 46) != 0)
+        return errorAt(offset(46), "a colour table; a 24-bit banner has none");
     const std::uint32_t pixelsAt = le32(head, 10);
-    if (pixelsAt != kFileHeaderBytes + kInfoHeaderBytes) {
-        return errorAt(offset(10), "pixels at offset " + std::to_string(pixelsAt) + "; they follow the header directly, at 54");
+    if (pixelsAt != kFileHeaderBytes + kInfoHeaderBytes)
+    {
+        return errorAt(offset(10), "pixels at offset " + std::to_string(pixelsAt) +
+                                       "; they follow the header directly, at 54");
     }
-    if (file.size() < pixelsAt + kBannerPixelBytes) {
-        return errorAt(offset(file.size()), "the pixels end early: " + std::to_string(file.size() - pixelsAt) + " of " +
-                                                std::to_string(kBannerPixelBytes) + " bytes");
+    if (file.size() < pixelsAt + kBannerPixelBytes)
+    {
+        return errorAt(offset(file.size()),
+                       "the pixels end early: " + std::to_string(file.size() - pixelsAt) + " of " +
+                           std::to_string(kBannerPixelBytes) + " bytes");
     }
     return std::nullopt;
 }

@@ -5,7 +5,8 @@
 #include "finding.h"
 #include "input_file.h"
 
-namespace inputs {
+namespace inputs
+{
 
 // MZ and PE signatures, an executable image, not a DLL.
 Result checkProgram(InputFile& file);

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 
-namespace inputs {
+namespace inputs
+{
 
-struct Finding {
+struct Finding
+{
     bool warning = false;  // a warning lets the build go on
     std::string where;     // "line 3, byte 17" or "offset 60"; empty for the file as a whole
     std::string what;
@@ -15,12 +17,22 @@ struct Finding {
 
 using Result = std::optional<Finding>;
 
-inline Finding errorAt(std::string where, std::string what) { return {false, std::move(where), std::move(what)}; }
-inline Finding warningAt(std::string where, std::string what) { return {true, std::move(where), std::move(what)}; }
-inline std::string offset(std::uint64_t at) { return "offset " + std::to_string(at); }
+inline Finding errorAt(std::string where, std::string what)
+{
+    return { false, std::move(where), std::move(what) };
+}
+inline Finding warningAt(std::string where, std::string what)
+{
+    return { true, std::move(where), std::move(what) };
+}
+inline std::string offset(std::uint64_t at)
+{
+    return "offset " + std::to_string(at);
+}
 
 // "0x41" for a byte.
-inline std::string hexByte(std::uint8_t byte) {
+inline std::string hexByte(std::uint8_t byte)
+{
     const char digits[] = "0123456789ABCDEF";
     return std::string("0x") + digits[byte >> 4] + digits[byte & 15];
 }

@@ -9,18 +9,29 @@
 
 #include "finding.h"
 
-namespace inputs {
+namespace inputs
+{
 
-class InputFile {
+class InputFile
+{
 public:
     // Opens `path`; on failure `problem` says why (missing, a folder, unreadable, empty).
     explicit InputFile(const std::string& path);
 
-    const Result& problem() const { return problem_; }
-    std::uint64_t size() const { return size_; }
+    const Result& problem() const
+    {
+        return problem_;
+    }
+    std::uint64_t size() const
+    {
+        return size_;
+    }
     // Up to `count` bytes from `at`; fewer at the end of the file.
     std::vector<std::uint8_t> read(std::uint64_t at, std::size_t count);
-    std::vector<std::uint8_t> readAll() { return read(0, static_cast<std::size_t>(size_)); }
+    std::vector<std::uint8_t> readAll()
+    {
+        return read(0, static_cast<std::size_t>(size_));
+    }
 
 private:
     std::ifstream stream_;

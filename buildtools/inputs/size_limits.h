@@ -6,7 +6,8 @@
 
 #include "finding.h"
 
-namespace inputs {
+namespace inputs
+{
 
 constexpr std::uint64_t kMaxFileBytes = 0xFFFFFFFFull;
 // The image is loaded at 0x400000 and must end below 4 GiB.

@@ -8,7 +8,8 @@
 
 #include "finding.h"
 
-namespace inputs {
+namespace inputs
+{
 
 // The license's first line is this title, then the version up to the line's end.
 constexpr char kTitle[] = "OrrinvaleRostermind V";

@@ -5,22 +5,29 @@
 #include "text_rules.h"
 #include "version_label_font.h"
 
-namespace inputs {
+namespace inputs
+{
 
-int labelTextPixels(const std::string& text) {
+int labelTextPixels(const std::string& text)
+{
     int pixels = 0;
-    for (const char c : text) {
-        if (c >= 0x20 && c <= 0x7E) pixels += kLabelFontAdvance[c - 0x20];
+    for (const char c : text)
+    {
+        if (c >= 0x20 && c <= 0x7E)
+            pixels += kLabelFontAdvance[c - 0x20];
     }
     return pixels;
 }
 
-Result checkVersionFits(const std::string& version) {
+Result checkVersionFits(const std::string& version)
+{
     const std::string label = "Version " + version;
     const int pixels = labelTextPixels(label);
-    if (pixels <= kVersionLabelPixels) return std::nullopt;
+    if (pixels <= kVersionLabelPixels)
+        return std::nullopt;
     return warningAt("line 1, byte " + std::to_string(std::strlen(kTitle) + 1),
-                     "\"" + label + "\" takes " + std::to_string(pixels) + " pixels and the wizard's version label shows " +
+                     "\"" + label + "\" takes " + std::to_string(pixels) +
+                         " pixels and the wizard's version label shows " +
                          std::to_string(kVersionLabelPixels) + ": it will be cut");
 }
 

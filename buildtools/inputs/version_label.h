@@ -5,7 +5,8 @@
 
 #include "finding.h"
 
-namespace inputs {
+namespace inputs
+{
 
 // The width in pixels of `text` in the label's font.
 int labelTextPixels(const std::string& text);

@@ -9,7 +9,8 @@
 
 #include "stream_expander.h"
 
-namespace szdd {
+namespace szdd
+{
 
 // Receives the expanded bytes in order, a piece at a time.
 using ByteSink = std::function<void(const std::uint8_t* bytes, std::size_t count)>;

@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
-namespace szdd {
+namespace szdd
+{
 
 // Data that is not a well-formed SZDD file, or cannot be made into one.
-class FormatError : public std::runtime_error {
+class FormatError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };

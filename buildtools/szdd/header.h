@@ -7,7 +7,8 @@
 
 #include "stream_expander.h"
 
-namespace szdd {
+namespace szdd
+{
 
 // What is wrong with the header at the start of `file`, which checkHeader found `status`.
 std::string headerProblem(HeaderStatus status, const std::uint8_t* file, std::size_t size);

@@ -10,9 +10,11 @@
 
 #include "padded_data.h"
 
-namespace szdd {
+namespace szdd
+{
 
-class InputFile {
+class InputFile
+{
 public:
     InputFile() = default;
     ~InputFile();
@@ -22,11 +24,20 @@ public:
     // Opens `path` for reading. False, having said why, when it cannot.
     bool open(const std::string& path);
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const
+    {
+        return path_;
+    }
     // The file as the system knows it, whatever name or link it was reached through.
-    const struct stat& status() const { return status_; }
+    const struct stat& status() const
+    {
+        return status_;
+    }
     // Whether its size is known before it is read: a regular file's.
-    bool isRegular() const { return S_ISREG(status_.st_mode); }
+    bool isRegular() const
+    {
+        return S_ISREG(status_.st_mode);
+    }
 
     // Reads up to `count` bytes into `bytes` and returns how many: fewer only at the end, 0
     // there. -1, having said why, when reading fails.

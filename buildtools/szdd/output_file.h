@@ -7,13 +7,15 @@
 
 #include "input_file.h"
 
-namespace szdd {
+namespace szdd
+{
 
 // A missing output, or a regular file, is written to a new temporary file in the output's
 // folder, which takes the output's place when commit() succeeds and is removed otherwise.
 // An output that exists and is something else (a device, a pipe) is written in place and
 // left where it is. Nothing but the temporary file is ever removed, and nothing truncated.
-class OutputFile {
+class OutputFile
+{
 public:
     OutputFile() = default;
     ~OutputFile();

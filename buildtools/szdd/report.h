@@ -1,7 +1,8 @@
 // The command line's complaints: one line on stderr each.
 #pragma once
 
-namespace szdd {
+namespace szdd
+{
 
 // Prints "szdd: " and the formatted message as one line, and returns false, for the caller
 // to pass on.

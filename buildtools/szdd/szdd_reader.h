@@ -9,9 +9,11 @@
 #include "input_file.h"
 #include "stream_expander.h"
 
-namespace szdd {
+namespace szdd
+{
 
-class SzddReader {
+class SzddReader
+{
 public:
     SzddReader();
     ~SzddReader();
@@ -22,7 +24,10 @@ public:
     // the length it records. False, having said why, when it cannot be expanded.
     bool open(InputFile& input);
 
-    std::uint32_t expandedLength() const { return expander_->expandedLength(); }
+    std::uint32_t expandedLength() const
+    {
+        return expander_->expandedLength();
+    }
 
     // Sets `bytes` and `count` to the next piece of the expanded file, valid until the next
     // call; a count of 0 at the end. False, having said why, when reading fails or the body
@@ -30,7 +35,7 @@ public:
     bool next(const std::uint8_t** bytes, std::size_t* count);
 
 private:
-    static constexpr std::size_t kInputPiece = std::size_t{1} << 16;
+    static constexpr std::size_t kInputPiece = std::size_t{ 1 } << 16;
 
     InputFile* input_ = nullptr;
     std::unique_ptr<StreamExpander> expander_;

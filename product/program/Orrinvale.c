@@ -7,13 +7,17 @@
 #define DISPLAY_NAME "OrrinvaleRostermind"
 #define VERSION_TEXT "Version 1.2.5"
 
-enum { IDC_NAME = 101, IDC_VERSION = 102, IDC_WORKDIR = 103 };
-
-static void AddLabel(HWND parent, int id, const char *text, int top)
+enum
 {
-    HWND label = CreateWindowExA(0, "STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFT,
-                                 16, top, 560, 20, parent, (HMENU)(INT_PTR)id,
-                                 GetModuleHandleA(NULL), NULL);
+    IDC_NAME = 101,
+    IDC_VERSION = 102,
+    IDC_WORKDIR = 103
+};
+
+static void AddLabel(HWND parent, int id, const char* text, int top)
+{
+    HWND label = CreateWindowExA(0, "STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFT, 16, top, 560, 20, parent,
+                                 (HMENU)(INT_PTR)id, GetModuleHandleA(NULL), NULL);
     SendMessageA(label, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
 }
 
@@ -35,7 +39,8 @@ static void CreateLabels(HWND window)
 
 static LRESULT CALLBACK MainProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
 {
-    switch (msg) {
+    switch (msg)
+    {
     case WM_CREATE:
         CreateLabels(window);
         return 0;
@@ -52,7 +57,7 @@ static LRESULT CALLBACK MainProc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev, LPSTR cmdLine, int show)
 {
-    WNDCLASSA wc = {0};
+    WNDCLASSA wc = { 0 };
     HWND window;
     MSG msg;
 
@@ -67,15 +72,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev, LPSTR cmdLine, int show)
     if (!RegisterClassA(&wc))
         return 1;
 
-    window = CreateWindowExA(0, CLASS_NAME, DISPLAY_NAME, WS_OVERLAPPEDWINDOW,
-                             CW_USEDEFAULT, CW_USEDEFAULT, 620, 160,
-                             NULL, NULL, instance, NULL);
+    window = CreateWindowExA(0, CLASS_NAME, DISPLAY_NAME, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                             620, 160, NULL, NULL, instance, NULL);
     if (!window)
         return 1;
     ShowWindow(window, show);
     UpdateWindow(window);
 
-    while (GetMessageA(&msg, NULL, 0, 0) > 0) {
+    while (GetMessageA(&msg, NULL, 0, 0) > 0)
+    {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

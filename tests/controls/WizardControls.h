@@ -1,7 +1,8 @@
 // The wizard's control ids, as a person's tools (and the tests) address them.
 #pragma once
 
-namespace wizard {
+namespace wizard
+{
 
 constexpr char kCaption[] = "OrrinvaleRostermind Setup";
 
@@ -22,8 +23,7 @@ constexpr int kHeading = 1004;
 constexpr int kVersion = 1013;
 
 constexpr char kLicenseHeading[] = "Please read the license agreement below.";
-constexpr char kDestinationHeading[] =
-    "Please specify where you would like to install OrrinvaleRostermind.";
+constexpr char kDestinationHeading[] = "Please specify where you would like to install OrrinvaleRostermind.";
 constexpr char kNextCaption[] = "&Next >";
 constexpr char kInstallCaption[] = "I&nstall";
 constexpr char kDefaultDestination[] = "C:\\Program Files\\Orrinvale";

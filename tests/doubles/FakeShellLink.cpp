@@ -25,7 +25,9 @@ std::string Narrow(LPCOLESTR wide)
 class FakeShellLink final : public IShellLinkA, public IPersistFile
 {
 public:
-    FakeShellLink(bool failQuery, bool failSave) : m_failQuery(failQuery), m_failSave(failSave) {}
+    FakeShellLink(bool failQuery, bool failSave) : m_failQuery(failQuery), m_failSave(failSave)
+    {
+    }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
@@ -40,7 +42,10 @@ public:
         ++m_count;
         return S_OK;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_count; }
+    ULONG STDMETHODCALLTYPE AddRef() override
+    {
+        return ++m_count;
+    }
     ULONG STDMETHODCALLTYPE Release() override
     {
         const ULONG left = --m_count;
@@ -53,35 +58,104 @@ public:
         return left;
     }
 
-    HRESULT STDMETHODCALLTYPE SetPath(LPCSTR path) override { return Record("Link.SetPath", path); }
-    HRESULT STDMETHODCALLTYPE SetWorkingDirectory(LPCSTR dir) override { return Record("Link.SetWorkingDirectory", dir); }
-    HRESULT STDMETHODCALLTYPE SetDescription(LPCSTR text) override { return Record("Link.SetDescription", text); }
-    HRESULT STDMETHODCALLTYPE SetArguments(LPCSTR text) override { return Record("Link.SetArguments", text); }
-    HRESULT STDMETHODCALLTYPE SetIconLocation(LPCSTR path, int) override { return Record("Link.SetIconLocation", path); }
-    HRESULT STDMETHODCALLTYPE SetRelativePath(LPCSTR path, DWORD) override { return Record("Link.SetRelativePath", path); }
-    HRESULT STDMETHODCALLTYPE SetIDList(PCIDLIST_ABSOLUTE) override { return Record("Link.SetIDList", ""); }
-    HRESULT STDMETHODCALLTYPE SetHotkey(WORD) override { return Record("Link.SetHotkey", ""); }
-    HRESULT STDMETHODCALLTYPE SetShowCmd(int) override { return Record("Link.SetShowCmd", ""); }
-    HRESULT STDMETHODCALLTYPE GetPath(LPSTR, int, WIN32_FIND_DATAA*, DWORD) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDList(PIDLIST_ABSOLUTE*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetDescription(LPSTR, int) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetWorkingDirectory(LPSTR, int) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetArguments(LPSTR, int) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetHotkey(WORD*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetShowCmd(int*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIconLocation(LPSTR, int, int*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Resolve(HWND, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetPath(LPCSTR path) override
+    {
+        return Record("Link.SetPath", path);
+    }
+    HRESULT STDMETHODCALLTYPE SetWorkingDirectory(LPCSTR dir) override
+    {
+        return Record("Link.SetWorkingDirectory", dir);
+    }
+    HRESULT STDMETHODCALLTYPE SetDescription(LPCSTR text) override
+    {
+        return Record("Link.SetDescription", text);
+    }
+    HRESULT STDMETHODCALLTYPE SetArguments(LPCSTR text) override
+    {
+        return Record("Link.SetArguments", text);
+    }
+    HRESULT STDMETHODCALLTYPE SetIconLocation(LPCSTR path, int) override
+    {
+        return Record("Link.SetIconLocation", path);
+    }
+    HRESULT STDMETHODCALLTYPE SetRelativePath(LPCSTR path, DWORD) override
+    {
+        return Record("Link.SetRelativePath", path);
+    }
+    HRESULT STDMETHODCALLTYPE SetIDList(PCIDLIST_ABSOLUTE) override
+    {
+        return Record("Link.SetIDList", "");
+    }
+    HRESULT STDMETHODCALLTYPE SetHotkey(WORD) override
+    {
+        return Record("Link.SetHotkey", "");
+    }
+    HRESULT STDMETHODCALLTYPE SetShowCmd(int) override
+    {
+        return Record("Link.SetShowCmd", "");
+    }
+    HRESULT STDMETHODCALLTYPE GetPath(LPSTR, int, WIN32_FIND_DATAA*, DWORD) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDList(PIDLIST_ABSOLUTE*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetDescription(LPSTR, int) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetWorkingDirectory(LPSTR, int) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetArguments(LPSTR, int) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetHotkey(WORD*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetShowCmd(int*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetIconLocation(LPSTR, int, int*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Resolve(HWND, DWORD) override
+    {
+        return E_NOTIMPL;
+    }
 
-    HRESULT STDMETHODCALLTYPE GetClassID(CLSID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE IsDirty() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Load(LPCOLESTR, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE IsDirty() override
+    {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Load(LPCOLESTR, DWORD) override
+    {
+        return E_NOTIMPL;
+    }
     HRESULT STDMETHODCALLTYPE Save(LPCOLESTR path, BOOL remember) override
     {
         LogCall("PersistFile.Save", (Narrow(path) + (remember ? "|TRUE" : "|FALSE")).c_str());
         return m_failSave ? STG_E_ACCESSDENIED : S_OK;
     }
-    HRESULT STDMETHODCALLTYPE SaveCompleted(LPCOLESTR) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SaveCompleted(LPCOLESTR) override
+    {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR*) override
+    {
+        return E_NOTIMPL;
+    }
 
 private:
     HRESULT Record(const char* call, LPCSTR argument)

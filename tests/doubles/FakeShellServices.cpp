@@ -50,9 +50,17 @@ std::string fakedBrowsePath;
 class RecordingAllocator final : public IMalloc
 {
 public:
-    explicit RecordingAllocator(IMalloc* real) : m_real(real) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override { return m_real->QueryInterface(iid, out); }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_count; }
+    explicit RecordingAllocator(IMalloc* real) : m_real(real)
+    {
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        return m_real->QueryInterface(iid, out);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override
+    {
+        return ++m_count;
+    }
     ULONG STDMETHODCALLTYPE Release() override
     {
         FakeShellLog("Allocator.Release");
@@ -64,16 +72,31 @@ public:
         }
         return m_count;
     }
-    void* STDMETHODCALLTYPE Alloc(SIZE_T size) override { return m_real->Alloc(size); }
-    void* STDMETHODCALLTYPE Realloc(void* block, SIZE_T size) override { return m_real->Realloc(block, size); }
+    void* STDMETHODCALLTYPE Alloc(SIZE_T size) override
+    {
+        return m_real->Alloc(size);
+    }
+    void* STDMETHODCALLTYPE Realloc(void* block, SIZE_T size) override
+    {
+        return m_real->Realloc(block, size);
+    }
     void STDMETHODCALLTYPE Free(void* block) override
     {
         FakeShellLog("Allocator.Free");
         m_real->Free(block);
     }
-    SIZE_T STDMETHODCALLTYPE GetSize(void* block) override { return m_real->GetSize(block); }
-    int STDMETHODCALLTYPE DidAlloc(void* block) override { return m_real->DidAlloc(block); }
-    void STDMETHODCALLTYPE HeapMinimize() override { m_real->HeapMinimize(); }
+    SIZE_T STDMETHODCALLTYPE GetSize(void* block) override
+    {
+        return m_real->GetSize(block);
+    }
+    int STDMETHODCALLTYPE DidAlloc(void* block) override
+    {
+        return m_real->DidAlloc(block);
+    }
+    void STDMETHODCALLTYPE HeapMinimize() override
+    {
+        m_real->HeapMinimize();
+    }
 
 private:
     IMalloc* m_real;

@@ -17,19 +17,23 @@
 #include "ShortcutFile.h"
 #include "ui/RecorderLog.h"
 
-namespace ui {
+namespace ui
+{
 // How a recorded opening reads in a failure message.
-inline void PrintTo(const RecordedOpen& open, std::ostream* out) {
-  *out << "\"" << open.argument << "\" in \"" << open.directory << "\"";
+inline void PrintTo(const RecordedOpen& open, std::ostream* out)
+{
+    *out << "\"" << open.argument << "\" in \"" << open.directory << "\"";
 }
 }  // namespace ui
 
-namespace scenario {
+namespace scenario
+{
 
-class InstallationScenario : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
+class InstallationScenario : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
 };
 
 // The installer of this build, and the same installer around the stand-in shell.

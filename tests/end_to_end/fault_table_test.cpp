@@ -12,8 +12,10 @@
 #include "ui/Find.h"
 #include "ui/Wait.h"
 
-namespace scenario {
-namespace {
+namespace scenario
+{
+namespace
+{
 
 constexpr char kDamagedText[] =
     "This copy of OrrinvaleRostermind Setup is damaged. Please obtain a new copy.";
@@ -24,313 +26,402 @@ constexpr char kOutside[] = "C:\\e2e\\outside\\";
 constexpr char kDamagedCopy[] = "C:\\e2e\\copy\\Setup.exe";
 constexpr char kRequests[] = "C:\\fault-requests\\";
 constexpr DWORD kPage = 4096;
-const Options kNoLaunch = {true, true, false};
+const Options kNoLaunch = { true, true, false };
 
-enum class Fault { FullDisk, CutShort, Damage, Kill, Link };
-enum class Result { Success, Failure, Damaged };
-enum class Held { Earlier, New };
+enum class Fault
+{
+    FullDisk,
+    CutShort,
+    Damage,
+    Kill,
+    Link
+};
+enum class Result
+{
+    Success,
+    Failure,
+    Damaged
+};
+enum class Held
+{
+    Earlier,
+    New
+};
 
-struct FaultRow {
-  const char* name;
-  Fault fault;
-  const char* at;  // the file that meets the full disk, the linked name, or the damaged part
-  Result result;
-  Held program, guide, readme;
+struct FaultRow
+{
+    const char* name;
+    Fault fault;
+    const char* at;  // the file that meets the full disk, the linked name, or the damaged part
+    Result result;
+    Held program, guide, readme;
 };
 
 const FaultRow kFaults[] = {
-    {"FullDiskInTheProgramsCompressedCopy", Fault::FullDisk, "Orrinvale.ex_", Result::Failure,
-     Held::Earlier, Held::Earlier, Held::Earlier},
-    {"FullDiskInTheProgramsExpansion", Fault::FullDisk, "Orrinvale.exe", Result::Failure, Held::Earlier,
-     Held::Earlier, Held::Earlier},
-    {"FullDiskInTheGuidesExpansion", Fault::FullDisk, "Guide.pdf", Result::Failure, Held::New,
-     Held::Earlier, Held::Earlier},
-    {"FullDiskInTheReadme", Fault::FullDisk, "Readme.txt", Result::Failure, Held::New, Held::New,
-     Held::Earlier},
-    {"PayloadCutShort", Fault::CutShort, "", Result::Failure, Held::Earlier, Held::New, Held::New},
-    {"DamagedProgramPayload", Fault::Damage, "program payload", Result::Damaged, Held::Earlier,
-     Held::Earlier, Held::Earlier},
-    {"DamagedGuidePayload", Fault::Damage, "guide payload", Result::Damaged, Held::Earlier,
-     Held::Earlier, Held::Earlier},
-    {"DamagedBanner", Fault::Damage, "banner", Result::Damaged, Held::Earlier, Held::Earlier,
-     Held::Earlier},
-    {"DamagedVersionBlock", Fault::Damage, "version block", Result::Damaged, Held::Earlier,
-     Held::Earlier, Held::Earlier},
-    {"DamagedChecksumField", Fault::Damage, "checksum field", Result::Damaged, Held::Earlier,
-     Held::Earlier, Held::Earlier},
-    {"KilledDuringTheProgramsExpansion", Fault::Kill, "Orrinvale.exe", Result::Success, Held::New,
-     Held::New, Held::New},
-    {"LinkAtOrrinvale_ex_", Fault::Link, "Orrinvale.ex_", Result::Success, Held::New, Held::New,
-     Held::New},
-    {"LinkAtOrrinvale_exe", Fault::Link, "Orrinvale.exe", Result::Success, Held::New, Held::New,
-     Held::New},
-    {"LinkAtGuide_pd_", Fault::Link, "Guide.pd_", Result::Success, Held::New, Held::New, Held::New},
-    {"LinkAtGuide_pdf", Fault::Link, "Guide.pdf", Result::Success, Held::New, Held::New, Held::New},
-    {"LinkAtReadme_txt", Fault::Link, "Readme.txt", Result::Success, Held::New, Held::New,
-     Held::New},
+    { "FullDiskInTheProgramsCompressedCopy", Fault::FullDisk, "Orrinvale.ex_", Result::Failure, Held::Earlier,
+      Held::Earlier, Held::Earlier },
+    { "FullDiskInTheProgramsExpansion", Fault::FullDisk, "Orrinvale.exe", Result::Failure, Held::Earlier,
+      Held::Earlier, Held::Earlier },
+    { "FullDiskInTheGuidesExpansion", Fault::FullDisk, "Guide.pdf", Result::Failure, Held::New, Held::Earlier,
+      Held::Earlier },
+    { "FullDiskInTheReadme", Fault::FullDisk, "Readme.txt", Result::Failure, Held::New, Held::New,
+      Held::Earlier },
+    { "PayloadCutShort", Fault::CutShort, "", Result::Failure, Held::Earlier, Held::New, Held::New },
+    { "DamagedProgramPayload", Fault::Damage, "program payload", Result::Damaged, Held::Earlier,
+      Held::Earlier, Held::Earlier },
+    { "DamagedGuidePayload", Fault::Damage, "guide payload", Result::Damaged, Held::Earlier, Held::Earlier,
+      Held::Earlier },
+    { "DamagedBanner", Fault::Damage, "banner", Result::Damaged, Held::Earlier, Held::Earlier,
+      Held::Earlier },
+    { "DamagedVersionBlock", Fault::Damage, "version block", Result::Damaged, Held::Earlier, Held::Earlier,
+      Held::Earlier },
+    { "DamagedChecksumField", Fault::Damage, "checksum field", Result::Damaged, Held::Earlier, Held::Earlier,
+      Held::Earlier },
+    { "KilledDuringTheProgramsExpansion", Fault::Kill, "Orrinvale.exe", Result::Success, Held::New, Held::New,
+      Held::New },
+    { "LinkAtOrrinvale_ex_", Fault::Link, "Orrinvale.ex_", Result::Success, Held::New, Held::New, Held::New },
+    { "LinkAtOrrinvale_exe", Fault::Link, "Orrinvale.exe", Result::Success, Held::New, Held::New, Held::New },
+    { "LinkAtGuide_pd_", Fault::Link, "Guide.pd_", Result::Success, Held::New, Held::New, Held::New },
+    { "LinkAtGuide_pdf", Fault::Link, "Guide.pdf", Result::Success, Held::New, Held::New, Held::New },
+    { "LinkAtReadme_txt", Fault::Link, "Readme.txt", Result::Success, Held::New, Held::New, Held::New },
 };
 
-void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FaultRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
-std::string TestInstaller(const std::string& name) { return BuildPath("tests\\" + name); }
+std::string TestInstaller(const std::string& name)
+{
+    return BuildPath("tests\\" + name);
+}
 
-std::string Installer(Fault fault) {
-  switch (fault) {
-    case Fault::FullDisk: return TestInstaller("SetupLargeFiles.exe");
-    case Fault::CutShort: return TestInstaller("SetupCutShort.exe");
-    case Fault::Damage: return kDamagedCopy;
-    case Fault::Kill: return TestInstaller("SetupLarge.exe");
-    case Fault::Link: break;
-  }
-  return SetupExe();
+std::string Installer(Fault fault)
+{
+    switch (fault)
+    {
+    case Fault::FullDisk:
+        return TestInstaller("SetupLargeFiles.exe");
+    case Fault::CutShort:
+        return TestInstaller("SetupCutShort.exe");
+    case Fault::Damage:
+        return kDamagedCopy;
+    case Fault::Kill:
+        return TestInstaller("SetupLarge.exe");
+    case Fault::Link:
+        break;
+    }
+    return SetupExe();
 }
 
 // The product file that the faulty run's installer carries under `name`.
-std::string NewInput(Fault fault, const std::string& name) {
-  if (name == "Orrinvale.exe") return fault == Fault::Kill ? LARGE_PROGRAM_FILE : PRODUCT_PROGRAM_FILE;
-  if (name == "Guide.pdf") return fault == Fault::FullDisk ? LARGE_GUIDE_FILE : PRODUCT_GUIDE_FILE;
-  return fault == Fault::FullDisk ? LARGE_README_FILE : PRODUCT_README_FILE;
+std::string NewInput(Fault fault, const std::string& name)
+{
+    if (name == "Orrinvale.exe")
+        return fault == Fault::Kill ? LARGE_PROGRAM_FILE : PRODUCT_PROGRAM_FILE;
+    if (name == "Guide.pdf")
+        return fault == Fault::FullDisk ? LARGE_GUIDE_FILE : PRODUCT_GUIDE_FILE;
+    return fault == Fault::FullDisk ? LARGE_README_FILE : PRODUCT_README_FILE;
 }
 
-std::string Bytes(const std::string& path) {
-  std::string bytes;
-  EXPECT_TRUE(ReadBytes(path, bytes)) << path;
-  return bytes;
+std::string Bytes(const std::string& path)
+{
+    std::string bytes;
+    EXPECT_TRUE(ReadBytes(path, bytes)) << path;
+    return bytes;
 }
 
-DWORD Pages(const std::string& path) {
-  return static_cast<DWORD>((Bytes(path).size() + kPage - 1) / kPage * kPage);
+DWORD Pages(const std::string& path)
+{
+    return static_cast<DWORD>((Bytes(path).size() + kPage - 1) / kPage * kPage);
 }
 
 // Every file and folder below `root` with its bytes, but for the destination under it.
-std::map<std::string, std::string> Snapshot(const std::string& root, const std::string& destination) {
-  std::map<std::string, std::string> content;
-  for (const std::string& relative : TreeUnder(root)) {
-    const std::string path = AsFolder(root) + relative;
-    if (path.rfind(destination, 0) == 0) continue;
-    std::string bytes;
-    content[relative] = DirectoryExists(path) ? "<folder>" : (ReadBytes(path, bytes) ? bytes : "<unreadable>");
-  }
-  return content;
+std::map<std::string, std::string> Snapshot(const std::string& root, const std::string& destination)
+{
+    std::map<std::string, std::string> content;
+    for (const std::string& relative : TreeUnder(root))
+    {
+        const std::string path = AsFolder(root) + relative;
+        if (path.rfind(destination, 0) == 0)
+            continue;
+        std::string bytes;
+        content[relative] =
+            DirectoryExists(path) ? "<folder>" : (ReadBytes(path, bytes) ? bytes : "<unreadable>");
+    }
+    return content;
 }
 
 // The free space of the small disk the full-disk rows install to, for the file `at` to meet
 // it: the files before it fit whole, and that file fits by half. A file takes whole pages there.
-DWORD RoomFor(const std::string& at) {
-  const DWORD program = Pages(PROGRAM_PAYLOAD_FILE) + Pages(PRODUCT_PROGRAM_FILE);
-  const DWORD guide = Pages(LARGE_GUIDE_PAYLOAD) + Pages(LARGE_GUIDE_FILE);
-  if (at == "Orrinvale.ex_") return Pages(PROGRAM_PAYLOAD_FILE) / 2 / kPage * kPage;
-  if (at == "Orrinvale.exe") return Pages(PROGRAM_PAYLOAD_FILE) + Pages(PRODUCT_PROGRAM_FILE) / 2 / kPage * kPage;
-  if (at == "Guide.pdf") return std::max(program, Pages(LARGE_GUIDE_PAYLOAD) + Pages(LARGE_GUIDE_FILE) / 2 / kPage * kPage);
-  return std::max(program, guide) + Pages(LARGE_README_FILE) / 4 / kPage * kPage;
+DWORD RoomFor(const std::string& at)
+{
+    const DWORD program = Pages(PROGRAM_PAYLOAD_FILE) + Pages(PRODUCT_PROGRAM_FILE);
+    const DWORD guide = Pages(LARGE_GUIDE_PAYLOAD) + Pages(LARGE_GUIDE_FILE);
+    if (at == "Orrinvale.ex_")
+        return Pages(PROGRAM_PAYLOAD_FILE) / 2 / kPage * kPage;
+    if (at == "Orrinvale.exe")
+        return Pages(PROGRAM_PAYLOAD_FILE) + Pages(PRODUCT_PROGRAM_FILE) / 2 / kPage * kPage;
+    if (at == "Guide.pdf")
+        return std::max(program, Pages(LARGE_GUIDE_PAYLOAD) + Pages(LARGE_GUIDE_FILE) / 2 / kPage * kPage);
+    return std::max(program, guide) + Pages(LARGE_README_FILE) / 4 / kPage * kPage;
 }
 
-::testing::AssertionResult FillSmallDiskLeaving(DWORD room) {
-  ULARGE_INTEGER free;
-  if (!GetDiskFreeSpaceExA(kSmallDisk, &free, nullptr, nullptr)) {
-    return ::testing::AssertionFailure() << "the small disk F: is not there";
-  }
-  if (free.QuadPart <= room) return ::testing::AssertionFailure() << "the small disk is too small";
-  const std::string filler(static_cast<size_t>(free.QuadPart - room), '\0');
-  if (!WriteBytes(std::string(kSmallDisk) + "filler", filler)) {
-    return ::testing::AssertionFailure() << "the filler could not be written";
-  }
-  if (!GetDiskFreeSpaceExA(kSmallDisk, &free, nullptr, nullptr) || free.QuadPart != room) {
-    return ::testing::AssertionFailure() << "the small disk has " << free.QuadPart << " bytes free, not " << room;
-  }
-  return ::testing::AssertionSuccess();
+::testing::AssertionResult FillSmallDiskLeaving(DWORD room)
+{
+    ULARGE_INTEGER free;
+    if (!GetDiskFreeSpaceExA(kSmallDisk, &free, nullptr, nullptr))
+    {
+        return ::testing::AssertionFailure() << "the small disk F: is not there";
+    }
+    if (free.QuadPart <= room)
+        return ::testing::AssertionFailure() << "the small disk is too small";
+    const std::string filler(static_cast<size_t>(free.QuadPart - room), '\0');
+    if (!WriteBytes(std::string(kSmallDisk) + "filler", filler))
+    {
+        return ::testing::AssertionFailure() << "the filler could not be written";
+    }
+    if (!GetDiskFreeSpaceExA(kSmallDisk, &free, nullptr, nullptr) || free.QuadPart != room)
+    {
+        return ::testing::AssertionFailure()
+               << "the small disk has " << free.QuadPart << " bytes free, not " << room;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // Has fault-fixtures.sh put a link at `link` that leads to `target`.
-::testing::AssertionResult PlantLink(const std::string& link, const std::string& target) {
-  const std::string request = std::string(kRequests) + "link";
-  if (!WriteBytes(request + ".request", link + " " + target + "\n")) {
-    return ::testing::AssertionFailure() << "no link can be asked for";
-  }
-  if (!ui::WaitUntil([&] { return Exists(request + ".done"); })) {
-    return ::testing::AssertionFailure() << "the link was not made";
-  }
-  RemoveTree(request + ".done");
-  return ::testing::AssertionSuccess();
+::testing::AssertionResult PlantLink(const std::string& link, const std::string& target)
+{
+    const std::string request = std::string(kRequests) + "link";
+    if (!WriteBytes(request + ".request", link + " " + target + "\n"))
+    {
+        return ::testing::AssertionFailure() << "no link can be asked for";
+    }
+    if (!ui::WaitUntil([&] { return Exists(request + ".done"); }))
+    {
+        return ::testing::AssertionFailure() << "the link was not made";
+    }
+    RemoveTree(request + ".done");
+    return ::testing::AssertionSuccess();
 }
 
-size_t Find(const std::string& haystack, const std::string& needle) {
-  const size_t at = haystack.find(needle);
-  EXPECT_NE(at, std::string::npos) << "the part to damage is not in the installer";
-  return at == std::string::npos ? 0 : at;
+size_t Find(const std::string& haystack, const std::string& needle)
+{
+    const size_t at = haystack.find(needle);
+    EXPECT_NE(at, std::string::npos) << "the part to damage is not in the installer";
+    return at == std::string::npos ? 0 : at;
 }
 
-std::string Utf16(const std::string& text) {
-  std::string wide;
-  for (char c : text) wide += std::string{c, '\0'};
-  return wide;
+std::string Utf16(const std::string& text)
+{
+    std::string wide;
+    for (char c : text)
+        wide += std::string{ c, '\0' };
+    return wide;
 }
 
 // Where in the installer one bit of `part` is flipped.
-size_t DamageOffset(const std::string& setup, const std::string& part) {
-  if (part == "program payload" || part == "guide payload") {
-    const std::string payload = Bytes(part == "program payload" ? PROGRAM_PAYLOAD_FILE : GUIDE_PAYLOAD_FILE);
-    return Find(setup, payload) + payload.size() / 2;
-  }
-  if (part == "banner") {
-    const std::string banner = Bytes(BANNER_FILE);
-    return Find(setup, banner.substr(banner.size() / 2, 64));
-  }
-  if (part == "version block") return Find(setup, Utf16("OrrinvaleRostermind Setup Application")) + 8;
-  DWORD peHeader = 0;
-  memcpy(&peHeader, setup.data() + 0x3C, sizeof peHeader);
-  return peHeader + 4 + 20 + 64;
+size_t DamageOffset(const std::string& setup, const std::string& part)
+{
+    if (part == "program payload" || part == "guide payload")
+    {
+        const std::string payload =
+            Bytes(part == "program payload" ? PROGRAM_PAYLOAD_FILE : GUIDE_PAYLOAD_FILE);
+        return Find(setup, payload) + payload.size() / 2;
+    }
+    if (part == "banner")
+    {
+        const std::string banner = Bytes(BANNER_FILE);
+        return Find(setup, banner.substr(banner.size() / 2, 64));
+    }
+    if (part == "version block")
+        return Find(setup, Utf16("OrrinvaleRostermind Setup Application")) + 8;
+    DWORD peHeader = 0;
+    memcpy(&peHeader, setup.data() + 0x3C, sizeof peHeader);
+    return peHeader + 4 + 20 + 64;
 }
 
-::testing::AssertionResult HoldsFile(const std::string& path, const std::string& expectedFile) {
-  std::string installed;
-  if (!ReadBytes(path, installed)) return ::testing::AssertionFailure() << path << " cannot be read";
-  if (installed != Bytes(expectedFile)) {
-    return ::testing::AssertionFailure() << path << " holds " << installed.size() << " bytes that differ from "
-                                         << expectedFile;
-  }
-  return ::testing::AssertionSuccess();
+::testing::AssertionResult HoldsFile(const std::string& path, const std::string& expectedFile)
+{
+    std::string installed;
+    if (!ReadBytes(path, installed))
+        return ::testing::AssertionFailure() << path << " cannot be read";
+    if (installed != Bytes(expectedFile))
+    {
+        return ::testing::AssertionFailure()
+               << path << " holds " << installed.size() << " bytes that differ from " << expectedFile;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // A damaged installer says so before its wizard, in a box of its own, and ends with status 0.
-void ExpectDamageReported(const std::string& installer) {
-  ui::App setup;
-  ASSERT_TRUE(setup.Start("\"" + installer + "\""));
-  const std::optional<ui::MessageBoxInfo> message = ui::WaitForProcessMessageBox(setup.ProcessId());
-  ASSERT_TRUE(message) << "no message appeared";
-  EXPECT_EQ(message->text, kDamagedText);
-  EXPECT_EQ(message->caption, kCaption);
-  EXPECT_EQ(message->icon, ui::MessageBoxIcon::Error);
-  EXPECT_EQ(message->buttons, std::vector<int>{IDOK});
-  ui::WindowQuery wizard;
-  wizard.processId = setup.ProcessId();
-  wizard.accept = [](const ui::Window& window) {
-    for (const ui::Window& child : window.Children()) {
-      if (child.ClassName() == "Edit") return true;
-    }
-    return false;
-  };
-  EXPECT_FALSE(ui::FindVisibleWindow(wizard)) << "the wizard was shown";
-  ASSERT_TRUE(message->Answer(IDOK));
-  EXPECT_EQ(setup.WaitForExit(ui::kDefaultTimeoutMs), std::optional<DWORD>(0));
+void ExpectDamageReported(const std::string& installer)
+{
+    ui::App setup;
+    ASSERT_TRUE(setup.Start("\"" + installer + "\""));
+    const std::optional<ui::MessageBoxInfo> message = ui::WaitForProcessMessageBox(setup.ProcessId());
+    ASSERT_TRUE(message) << "no message appeared";
+    EXPECT_EQ(message->text, kDamagedText);
+    EXPECT_EQ(message->caption, kCaption);
+    EXPECT_EQ(message->icon, ui::MessageBoxIcon::Error);
+    EXPECT_EQ(message->buttons, std::vector<int>{ IDOK });
+    ui::WindowQuery wizard;
+    wizard.processId = setup.ProcessId();
+    wizard.accept = [](const ui::Window& window)
+    {
+        for (const ui::Window& child : window.Children())
+        {
+            if (child.ClassName() == "Edit")
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(ui::FindVisibleWindow(wizard)) << "the wizard was shown";
+    ASSERT_TRUE(message->Answer(IDOK));
+    EXPECT_EQ(setup.WaitForExit(ui::kDefaultTimeoutMs), std::optional<DWORD>(0));
 }
 
 // Kills the installer once the program's expansion has begun: the moment its temporary appears.
 // True when the kill came before the expansion ended; the run may have gone on past it on a
 // busy machine.
-bool KillDuringTheExpansion(const std::string& installer, const std::string& folder) {
-  SetupSession setup(installer);
-  EXPECT_TRUE(setup.Start() && setup.AgreeAndGoOn() && setup.SetDestination(folder) &&
-              setup.SetOptions(kNoLaunch) && setup.ClickInstall())
-      << setup.Failure();
-  const std::string temporary = folder + "Orrinvale.~e0";
-  const DWORD deadline = GetTickCount() + kInstallTimeoutMs;
-  while (!Exists(temporary) && GetTickCount() < deadline) {
-  }
-  setup.Kill();
-  std::string partial;
-  if (!ReadBytes(temporary, partial)) return false;
-  EXPECT_LT(partial.size(), Bytes(LARGE_PROGRAM_FILE).size()) << "the temporary is the partial expansion";
-  EXPECT_TRUE(HoldsInput(folder, "Orrinvale.exe")) << "the killed run touched the installed program";
-  EXPECT_TRUE(HoldsInput(folder, "Guide.pdf"));
-  EXPECT_TRUE(HoldsInput(folder, "Readme.txt"));
-  return true;
+bool KillDuringTheExpansion(const std::string& installer, const std::string& folder)
+{
+    SetupSession setup(installer);
+    EXPECT_TRUE(setup.Start() && setup.AgreeAndGoOn() && setup.SetDestination(folder) &&
+                setup.SetOptions(kNoLaunch) && setup.ClickInstall())
+        << setup.Failure();
+    const std::string temporary = folder + "Orrinvale.~e0";
+    const DWORD deadline = GetTickCount() + kInstallTimeoutMs;
+    while (!Exists(temporary) && GetTickCount() < deadline)
+    {
+    }
+    setup.Kill();
+    std::string partial;
+    if (!ReadBytes(temporary, partial))
+        return false;
+    EXPECT_LT(partial.size(), Bytes(LARGE_PROGRAM_FILE).size()) << "the temporary is the partial expansion";
+    EXPECT_TRUE(HoldsInput(folder, "Orrinvale.exe")) << "the killed run touched the installed program";
+    EXPECT_TRUE(HoldsInput(folder, "Guide.pdf"));
+    EXPECT_TRUE(HoldsInput(folder, "Readme.txt"));
+    return true;
 }
 
 // Kills the run during the expansion, with the earlier installation made again after a kill
 // that came too late.
-void KillDuringTheExpansionOnce(const std::string& installer, const std::string& destination) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    if (KillDuringTheExpansion(installer, AsFolder(destination))) return;
-    ASSERT_TRUE(Reported(InstallOrFail(destination, kNoLaunch), true)) << "the earlier installation again";
-    WaitForOpenedDocuments(1);
-    ASSERT_TRUE(RemoveTree(kRecorderLog));
-  }
-  FAIL() << "no kill came during the expansion";
+void KillDuringTheExpansionOnce(const std::string& installer, const std::string& destination)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (KillDuringTheExpansion(installer, AsFolder(destination)))
+            return;
+        ASSERT_TRUE(Reported(InstallOrFail(destination, kNoLaunch), true))
+            << "the earlier installation again";
+        WaitForOpenedDocuments(1);
+        ASSERT_TRUE(RemoveTree(kRecorderLog));
+    }
+    FAIL() << "no kill came during the expansion";
 }
 
 class FaultAfterAGoodInstallation : public InstallationScenario,
-                                    public ::testing::WithParamInterface<FaultRow> {};
+                                    public ::testing::WithParamInterface<FaultRow>
+{
+};
 
-TEST_P(FaultAfterAGoodInstallation, LeavesEachFileWholeAndTellsWhatHappened) {
-  ASSERT_NE(std::getenv("FAULT_FIXTURES"), nullptr) << "fault-fixtures.sh runs this table";
-  const FaultRow& row = GetParam();
-  const std::string destination = row.fault == Fault::FullDisk ? kSmallDiskDestination : kDestination;
-  const std::string folder = AsFolder(destination);
-  if (row.fault == Fault::FullDisk) {
-    RemoveTree(destination);
-    RemoveTree(std::string(kSmallDisk) + "filler");
-  }
+TEST_P(FaultAfterAGoodInstallation, LeavesEachFileWholeAndTellsWhatHappened)
+{
+    ASSERT_NE(std::getenv("FAULT_FIXTURES"), nullptr) << "fault-fixtures.sh runs this table";
+    const FaultRow& row = GetParam();
+    const std::string destination = row.fault == Fault::FullDisk ? kSmallDiskDestination : kDestination;
+    const std::string folder = AsFolder(destination);
+    if (row.fault == Fault::FullDisk)
+    {
+        RemoveTree(destination);
+        RemoveTree(std::string(kSmallDisk) + "filler");
+    }
 
-  ASSERT_TRUE(Reported(InstallOrFail(destination, kNoLaunch), true)) << "the good installation";
-  ASSERT_EQ(WaitForOpenedDocuments(1).size(), 1u);
-  ASSERT_TRUE(RemoveTree(kRecorderLog));
-  ASSERT_TRUE(CreateFolders(kOutside));
+    ASSERT_TRUE(Reported(InstallOrFail(destination, kNoLaunch), true)) << "the good installation";
+    ASSERT_EQ(WaitForOpenedDocuments(1).size(), 1u);
+    ASSERT_TRUE(RemoveTree(kRecorderLog));
+    ASSERT_TRUE(CreateFolders(kOutside));
 
-  switch (row.fault) {
+    switch (row.fault)
+    {
     case Fault::FullDisk:
-      ASSERT_TRUE(FillSmallDiskLeaving(RoomFor(row.at)));
-      break;
+        ASSERT_TRUE(FillSmallDiskLeaving(RoomFor(row.at)));
+        break;
     case Fault::Link:
-      ASSERT_TRUE(WriteBytes(kOutside + std::string(row.at), std::string("outside file ") + row.at));
-      ASSERT_TRUE(PlantLink(folder + row.at, kOutside + std::string(row.at)));
-      break;
-    case Fault::Damage: {
-      std::string setup = Bytes(SetupExe());
-      setup[DamageOffset(setup, row.at)] ^= 0x10;
-      ASSERT_TRUE(CreateFolders("C:\\e2e\\copy"));
-      ASSERT_TRUE(WriteBytes(kDamagedCopy, setup));
-      break;
+        ASSERT_TRUE(WriteBytes(kOutside + std::string(row.at), std::string("outside file ") + row.at));
+        ASSERT_TRUE(PlantLink(folder + row.at, kOutside + std::string(row.at)));
+        break;
+    case Fault::Damage:
+    {
+        std::string setup = Bytes(SetupExe());
+        setup[DamageOffset(setup, row.at)] ^= 0x10;
+        ASSERT_TRUE(CreateFolders("C:\\e2e\\copy"));
+        ASSERT_TRUE(WriteBytes(kDamagedCopy, setup));
+        break;
     }
     case Fault::CutShort:
     case Fault::Kill:
-      break;
-  }
-  const auto outside = Snapshot(kScenarioRoot, destination);
-  const auto smallDisk = Snapshot(kSmallDisk, destination);
+        break;
+    }
+    const auto outside = Snapshot(kScenarioRoot, destination);
+    const auto smallDisk = Snapshot(kSmallDisk, destination);
 
-  switch (row.result) {
+    switch (row.result)
+    {
     case Result::Damaged:
-      ExpectDamageReported(Installer(row.fault));
-      break;
+        ExpectDamageReported(Installer(row.fault));
+        break;
     case Result::Success:
-      if (row.fault == Fault::Kill) KillDuringTheExpansionOnce(Installer(row.fault), destination);
-      [[fallthrough]];
+        if (row.fault == Fault::Kill)
+            KillDuringTheExpansionOnce(Installer(row.fault), destination);
+        [[fallthrough]];
     case Result::Failure:
     {
-      const Outcome outcome = Install(Installer(row.fault), destination, kNoLaunch);
-      EXPECT_TRUE(Reported(outcome, row.result == Result::Success));
+        const Outcome outcome = Install(Installer(row.fault), destination, kNoLaunch);
+        EXPECT_TRUE(Reported(outcome, row.result == Result::Success));
     }
-      break;
-  }
+    break;
+    }
 
-  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"Orrinvale.exe", "Guide.pdf", "Readme.txt"}))
-      << "a temporary, partial or compressed file is left";
-  const std::pair<const char*, Held> held[] = {
-      {"Orrinvale.exe", row.program}, {"Guide.pdf", row.guide}, {"Readme.txt", row.readme}};
-  for (const auto& [name, state] : held) {
-    if (state == Held::Earlier) {
-      EXPECT_TRUE(HoldsInput(folder, name)) << "the earlier " << name;
-    } else {
-      EXPECT_TRUE(HoldsFile(folder + name, NewInput(row.fault, name))) << "the new " << name;
+    EXPECT_EQ(NamesIn(folder), (std::set<std::string>{ "Orrinvale.exe", "Guide.pdf", "Readme.txt" }))
+        << "a temporary, partial or compressed file is left";
+    const std::pair<const char*, Held> held[] = { { "Orrinvale.exe", row.program },
+                                                  { "Guide.pdf", row.guide },
+                                                  { "Readme.txt", row.readme } };
+    for (const auto& [name, state] : held)
+    {
+        if (state == Held::Earlier)
+        {
+            EXPECT_TRUE(HoldsInput(folder, name)) << "the earlier " << name;
+        }
+        else
+        {
+            EXPECT_TRUE(HoldsFile(folder + name, NewInput(row.fault, name))) << "the new " << name;
+        }
     }
-  }
-  EXPECT_EQ(Snapshot(kScenarioRoot, destination), outside) << "something outside the destination changed";
-  EXPECT_EQ(Snapshot(kSmallDisk, destination), smallDisk) << "something else on the small disk changed";
-  EXPECT_TRUE(ShortcutIs(kDesktopLink, ProgramShortcut(folder)));
-  EXPECT_EQ(NamesIn(kGroupFolder), (std::set<std::string>{"OrrinvaleRostermind.lnk", "OrrinvaleRostermind Guide.lnk",
-                                                          "Readme.lnk"}));
-  if (row.result == Result::Success) {
-    const std::vector<ui::RecordedOpen> opened = WaitForOpenedDocuments(1);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].argument, folder + "Readme.txt");
-  } else {
-    EXPECT_TRUE(OpenedDocuments().empty());
-  }
-  if (row.fault == Fault::FullDisk) {
-    EXPECT_TRUE(RemoveTree(destination));
-    EXPECT_TRUE(RemoveTree(std::string(kSmallDisk) + "filler"));
-  }
+    EXPECT_EQ(Snapshot(kScenarioRoot, destination), outside) << "something outside the destination changed";
+    EXPECT_EQ(Snapshot(kSmallDisk, destination), smallDisk) << "something else on the small disk changed";
+    EXPECT_TRUE(ShortcutIs(kDesktopLink, ProgramShortcut(folder)));
+    EXPECT_EQ(
+        NamesIn(kGroupFolder),
+        (std::set<std::string>{ "OrrinvaleRostermind.lnk", "OrrinvaleRostermind Guide.lnk", "Readme.lnk" }));
+    if (row.result == Result::Success)
+    {
+        const std::vector<ui::RecordedOpen> opened = WaitForOpenedDocuments(1);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].argument, folder + "Readme.txt");
+    }
+    else
+    {
+        EXPECT_TRUE(OpenedDocuments().empty());
+    }
+    if (row.fault == Fault::FullDisk)
+    {
+        EXPECT_TRUE(RemoveTree(destination));
+        EXPECT_TRUE(RemoveTree(std::string(kSmallDisk) + "filler"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultAfterAGoodInstallation, ::testing::ValuesIn(kFaults),

@@ -15,7 +15,9 @@ constexpr char kBoxCaption[] = "Probe box";
 class ProbeDialog : public CDialog
 {
 public:
-    explicit ProbeDialog(bool messageBoxFirst) : CDialog(IDD_PROBE), m_messageBoxFirst(messageBoxFirst) {}
+    explicit ProbeDialog(bool messageBoxFirst) : CDialog(IDD_PROBE), m_messageBoxFirst(messageBoxFirst)
+    {
+    }
 
     LRESULT m_defaultAnswer = 0;
     int m_nestedCommands = 0;
@@ -64,8 +66,7 @@ private:
 
 BEGIN_MESSAGE_MAP(ProbeDialog, CDialog)
     ON_BN_CLICKED(IDC_RUN, OnRun)
-    ON_BN_CLICKED(IDC_NESTED, OnNested)
-    { DM_GETDEFID, 0, 0, 0, AfxSig_vv, AFX_VV(OnGetDefId) },
+    ON_BN_CLICKED(IDC_NESTED, OnNested){ DM_GETDEFID, 0, 0, 0, AfxSig_vv, AFX_VV(OnGetDefId) },
 END_MESSAGE_MAP()
 
 const LRESULT kDialogManagersAnswer = MAKELRESULT(IDC_RUN, DC_HASDEFID);

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-namespace inputs_test {
+namespace inputs_test
+{
 
-struct CheckRun {
+struct CheckRun
+{
     int status;
     std::vector<std::string> lines;  // what it wrote to stderr, line by line
 };

@@ -13,20 +13,27 @@
 
 #include "run_check.h"
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
-class LargeInputs : public testing::Test {
+class LargeInputs : public testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir_ = fs::temp_directory_path() / ("check_inputs_large_" + std::to_string(getpid()));
         fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override
+    {
+        fs::remove_all(dir_);
+    }
 
     // A copy of a good fixture stretched to `size` bytes.
-    std::string stretched(const std::string& fixture, const std::string& name, std::uintmax_t size) {
+    std::string stretched(const std::string& fixture, const std::string& name, std::uintmax_t size)
+    {
         const fs::path path = dir_ / name;
         fs::copy_file(inputs_test::fixture(fixture), path);
         fs::resize_file(path, size);
@@ -38,18 +45,20 @@ protected:
 
 constexpr std::uintmax_t k4GiB = 0x100000000ull;
 
-TEST_F(LargeInputs, AProgramPastTheLengthFieldIsRefused) {
+TEST_F(LargeInputs, AProgramPastTheLengthFieldIsRefused)
+{
     inputs_test::InputFiles files = inputs_test::goodInputs();
     files["--program"] = stretched("good/Program.exe", "Orrinvale.exe", k4GiB);
     const inputs_test::CheckRun run = inputs_test::runCheck(files);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.lines, std::vector<std::string>{"check-inputs: error: PROGRAM= / ORRINVALE_PROGRAM: " +
-                                                  files["--program"] +
-                                                  ": 4294967296 bytes; the package records sizes in 32 bits, at most "
-                                                  "4294967295"});
+    EXPECT_EQ(run.lines, std::vector<std::string>{
+                             "check-inputs: error: PROGRAM= / ORRINVALE_PROGRAM: " + files["--program"] +
+                             ": 4294967296 bytes; the package records sizes in 32 bits, at most "
+                             "4294967295" });
 }
 
-TEST_F(LargeInputs, AGuideAtTheLengthFieldsLimitStillMakesTooLargeAnExecutable) {
+TEST_F(LargeInputs, AGuideAtTheLengthFieldsLimitStillMakesTooLargeAnExecutable)
+{
     inputs_test::InputFiles files = inputs_test::goodInputs();
     files["--guide"] = stretched("good/Guide.pdf", "Guide.pdf", k4GiB - 1);
     const inputs_test::CheckRun run = inputs_test::runCheck(files);
@@ -60,22 +69,26 @@ TEST_F(LargeInputs, AGuideAtTheLengthFieldsLimitStillMakesTooLargeAnExecutable) 
                                  0),
               0u)
         << run.lines[0];
-    EXPECT_NE(run.lines[0].find("; a 32-bit executable holds at most 4290772992"), std::string::npos) << run.lines[0];
+    EXPECT_NE(run.lines[0].find("; a 32-bit executable holds at most 4290772992"), std::string::npos)
+        << run.lines[0];
 }
 
-TEST_F(LargeInputs, TwoPayloadsThatFitAloneButNotTogetherAreRefused) {
+TEST_F(LargeInputs, TwoPayloadsThatFitAloneButNotTogetherAreRefused)
+{
     inputs_test::InputFiles files = inputs_test::goodInputs();
     files["--program"] = stretched("good/Program.exe", "Orrinvale.exe", 2000000000);
     files["--guide"] = stretched("good/Guide.pdf", "Guide.pdf", 1900000000);
     const inputs_test::CheckRun run = inputs_test::runCheck(files);
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.lines.size(), 1u);
-    EXPECT_NE(run.lines[0].find("PROGRAM= / ORRINVALE_PROGRAM: " + files["--program"] + ": the installer would take up to "),
+    EXPECT_NE(run.lines[0].find("PROGRAM= / ORRINVALE_PROGRAM: " + files["--program"] +
+                                ": the installer would take up to "),
               std::string::npos)
         << run.lines[0];
 }
 
-TEST_F(LargeInputs, APayloadOfAGigabyteFits) {
+TEST_F(LargeInputs, APayloadOfAGigabyteFits)
+{
     inputs_test::InputFiles files = inputs_test::goodInputs();
     files["--program"] = stretched("good/Program.exe", "Orrinvale.exe", 1u << 30);
     const inputs_test::CheckRun run = inputs_test::runCheck(files);

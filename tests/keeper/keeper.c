@@ -4,14 +4,17 @@
    the wineserver. */
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
-  HWND window;
-  MSG message;
-  (void)previous;
-  (void)commandLine;
-  (void)show;
-  window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, NULL, NULL, instance, NULL);
-  if (window == NULL) return 1;
-  while (GetMessageA(&message, NULL, 0, 0) > 0) DispatchMessageA(&message);
-  return 0;
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
+{
+    HWND window;
+    MSG message;
+    (void)previous;
+    (void)commandLine;
+    (void)show;
+    window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, NULL, NULL, instance, NULL);
+    if (window == NULL)
+        return 1;
+    while (GetMessageA(&message, NULL, 0, 0) > 0)
+        DispatchMessageA(&message);
+    return 0;
 }

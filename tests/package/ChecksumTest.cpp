@@ -58,7 +58,8 @@ TEST(PackageChecksum, EveryInstallerHoldsTheSumOfItsFileInItsHeader)
         ASSERT_GT(bytes.size(), 4096u) << installer;
         DWORD recorded = 0;
         DWORD computed = 0;
-        ASSERT_NE(nullptr, ::CheckSumMappedFile(&bytes[0], static_cast<DWORD>(bytes.size()), &recorded, &computed))
+        ASSERT_NE(nullptr,
+                  ::CheckSumMappedFile(&bytes[0], static_cast<DWORD>(bytes.size()), &recorded, &computed))
             << installer;
 
         EXPECT_NE(0u, recorded) << installer;

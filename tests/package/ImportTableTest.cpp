@@ -16,7 +16,9 @@ namespace
 class PortableExecutable
 {
 public:
-    explicit PortableExecutable(std::string bytes) : m_bytes(std::move(bytes)) {}
+    explicit PortableExecutable(std::string bytes) : m_bytes(std::move(bytes))
+    {
+    }
 
     bool Valid() const
     {
@@ -39,15 +41,18 @@ public:
     std::vector<std::string> ImportedDlls() const
     {
         std::vector<std::string> names;
-        const IMAGE_DATA_DIRECTORY& directory = Headers()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        const IMAGE_DATA_DIRECTORY& directory =
+            Headers()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
         size_t offset = FileOffset(directory.VirtualAddress);
-        for (const IMAGE_IMPORT_DESCRIPTOR* entry; (entry = At<IMAGE_IMPORT_DESCRIPTOR>(offset)) != nullptr && entry->Name != 0;
+        for (const IMAGE_IMPORT_DESCRIPTOR* entry;
+             (entry = At<IMAGE_IMPORT_DESCRIPTOR>(offset)) != nullptr && entry->Name != 0;
              offset += sizeof *entry)
         {
             const size_t name = FileOffset(entry->Name);
             if (name >= m_bytes.size())
                 break;
-            names.emplace_back(m_bytes.c_str() + name, strnlen(m_bytes.c_str() + name, m_bytes.size() - name));
+            names.emplace_back(m_bytes.c_str() + name,
+                               strnlen(m_bytes.c_str() + name, m_bytes.size() - name));
         }
         return names;
     }
@@ -56,12 +61,15 @@ public:
     std::set<std::string> ImportedFunctions() const
     {
         std::set<std::string> names;
-        const IMAGE_DATA_DIRECTORY& directory = Headers()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        const IMAGE_DATA_DIRECTORY& directory =
+            Headers()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
         size_t offset = FileOffset(directory.VirtualAddress);
-        for (const IMAGE_IMPORT_DESCRIPTOR* entry; (entry = At<IMAGE_IMPORT_DESCRIPTOR>(offset)) != nullptr && entry->Name != 0;
+        for (const IMAGE_IMPORT_DESCRIPTOR* entry;
+             (entry = At<IMAGE_IMPORT_DESCRIPTOR>(offset)) != nullptr && entry->Name != 0;
              offset += sizeof *entry)
         {
-            const DWORD lookup = entry->OriginalFirstThunk != 0 ? entry->OriginalFirstThunk : entry->FirstThunk;
+            const DWORD lookup =
+                entry->OriginalFirstThunk != 0 ? entry->OriginalFirstThunk : entry->FirstThunk;
             size_t thunk = FileOffset(lookup);
             for (const DWORD* item; (item = At<DWORD>(thunk)) != nullptr && *item != 0; thunk += sizeof *item)
             {
@@ -89,7 +97,8 @@ private:
     size_t FileOffset(DWORD rva) const
     {
         const IMAGE_NT_HEADERS32* nt = Headers();
-        const size_t sections = At<IMAGE_DOS_HEADER>(0)->e_lfanew + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
+        const size_t sections = At<IMAGE_DOS_HEADER>(0)->e_lfanew +
+                                offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
                                 nt->FileHeader.SizeOfOptionalHeader;
         for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i)
         {
@@ -145,8 +154,8 @@ TEST_F(PackageImports, LeaveOutTheLzLibrary)
     const std::set<std::string> functions = m_setup.ImportedFunctions();
     ASSERT_EQ(1u, functions.count("CreateFileA")) << "the import table was read";
 
-    for (const char* name : { "LZInit", "LZCopy", "LZClose", "LZOpenFileA", "LZRead", "LZSeek", "_lopen", "_lcreat",
-                              "_lclose", "_lread", "_lwrite" })
+    for (const char* name : { "LZInit", "LZCopy", "LZClose", "LZOpenFileA", "LZRead", "LZSeek", "_lopen",
+                              "_lcreat", "_lclose", "_lread", "_lwrite" })
         EXPECT_EQ(0u, functions.count(name)) << name << " is imported";
 }
 

@@ -65,7 +65,8 @@ TEST_P(PackagePayloads, ExpandsThroughThePlatformToTheInput)
     OFSTRUCT sourceRecord;
     OFSTRUCT destinationRecord;
     const INT source = ::LZOpenFileA(const_cast<LPSTR>(compressed.c_str()), &sourceRecord, OF_READ);
-    const INT destination = ::LZOpenFileA(const_cast<LPSTR>(expanded.c_str()), &destinationRecord, OF_CREATE | OF_WRITE);
+    const INT destination =
+        ::LZOpenFileA(const_cast<LPSTR>(expanded.c_str()), &destinationRecord, OF_CREATE | OF_WRITE);
     ASSERT_GE(source, 0);
     ASSERT_GE(destination, 0);
     const LONG written = ::LZCopy(source, destination);
@@ -83,5 +84,6 @@ const PayloadResourceCase kPayloadResourceCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Package, PackagePayloads, ::testing::ValuesIn(kPayloadResourceCases),
-                         [](const ::testing::TestParamInfo<PayloadResourceCase>& info) { return info.param.label; });
+                         [](const ::testing::TestParamInfo<PayloadResourceCase>& info)
+                         { return info.param.label; });
 }

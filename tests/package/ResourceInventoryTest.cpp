@@ -70,8 +70,8 @@ protected:
 TEST_F(PackageResources, AreExactlyNineAllInEnglishUnitedKingdom)
 {
     const std::set<std::string> expected = {
-        "5/9/2057",        "14/9/2057",       "3/1/2057",        "2/103/2057",      "TEXT/104/2057",
-        "TEXT/109/2057",   "ORRINVALE/107/2057", "ORRINVALE/108/2057", "16/1/2057",
+        "5/9/2057",      "14/9/2057",          "3/1/2057",           "2/103/2057", "TEXT/104/2057",
+        "TEXT/109/2057", "ORRINVALE/107/2057", "ORRINVALE/108/2057", "16/1/2057",
     };
     EXPECT_EQ(expected, Inventory(m_setup.Handle()));
 }

@@ -16,7 +16,10 @@ public:
     SetupModule(const SetupModule&) = delete;
     SetupModule& operator=(const SetupModule&) = delete;
 
-    HMODULE Handle() const { return m_module; }
+    HMODULE Handle() const
+    {
+        return m_module;
+    }
     // The bytes of one resource of language 2057; empty when it is missing.
     std::string Resource(LPCSTR type, WORD id) const;
 

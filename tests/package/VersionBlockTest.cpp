@@ -28,7 +28,8 @@ protected:
         const std::string query = std::string("\\StringFileInfo\\080904b0\\") + key;
         char* value = nullptr;
         UINT length = 0;
-        if (!::VerQueryValueA(m_block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) || !value)
+        if (!::VerQueryValueA(m_block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) ||
+            !value)
             return "(none)";
         return value;
     }
@@ -62,8 +63,8 @@ TEST_F(PackageVersionBlock, TranslationIsUnitedKingdomEnglishInUnicode)
 {
     WORD* translation = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(::VerQueryValueA(m_block.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                                 &length));
+    ASSERT_TRUE(::VerQueryValueA(m_block.data(), "\\VarFileInfo\\Translation",
+                                 reinterpret_cast<void**>(&translation), &length));
     ASSERT_EQ(4u, length) << "one language and code page";
     EXPECT_EQ(0x0809, translation[0]);
     EXPECT_EQ(1200, translation[1]);
@@ -144,8 +145,9 @@ TEST(PackageVersionBlockLayout, HoldsOneTableOfSevenStringsInOrder)
     std::vector<std::string> keys;
     for (const VersionNode& string : Children(tables[0]))
         keys.push_back(string.key);
-    const std::vector<std::string> expected = { "FileDescription", "FileVersion",    "InternalName",  "LegalCopyright",
-                                                "OriginalFilename", "ProductName",   "ProductVersion" };
+    const std::vector<std::string> expected = { "FileDescription", "FileVersion",      "InternalName",
+                                                "LegalCopyright",  "OriginalFilename", "ProductName",
+                                                "ProductVersion" };
     EXPECT_EQ(expected, keys);
 }
 }

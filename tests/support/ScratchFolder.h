@@ -4,18 +4,25 @@
 
 #include <string>
 
-class ScratchFolder {
- public:
-  ScratchFolder();
-  explicit ScratchFolder(const std::string& path);
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
+class ScratchFolder
+{
+public:
+    ScratchFolder();
+    explicit ScratchFolder(const std::string& path);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-  // The folder's path, ending with a backslash.
-  const std::string& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + name; }
+    // The folder's path, ending with a backslash.
+    const std::string& Path() const
+    {
+        return path_;
+    }
+    std::string operator/(const std::string& name) const
+    {
+        return path_ + name;
+    }
 
- private:
-  std::string path_;
+private:
+    std::string path_;
 };

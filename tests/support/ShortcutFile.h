@@ -5,14 +5,16 @@
 #include <ostream>
 #include <string>
 
-struct Shortcut {
-  std::string target;
-  std::string workingDirectory;
-  std::string description;
-  bool operator==(const Shortcut& other) const {
-    return target == other.target && workingDirectory == other.workingDirectory &&
-           description == other.description;
-  }
+struct Shortcut
+{
+    std::string target;
+    std::string workingDirectory;
+    std::string description;
+    bool operator==(const Shortcut& other) const
+    {
+        return target == other.target && workingDirectory == other.workingDirectory &&
+               description == other.description;
+    }
 };
 
 // The shortcut file at `linkPath`; nothing when the shell cannot load it. A property the link
@@ -21,4 +23,7 @@ std::optional<Shortcut> ReadShortcut(const std::string& linkPath);
 
 std::string Describe(const Shortcut& shortcut);
 
-inline void PrintTo(const Shortcut& shortcut, std::ostream* out) { *out << Describe(shortcut); }
+inline void PrintTo(const Shortcut& shortcut, std::ostream* out)
+{
+    *out << Describe(shortcut);
+}

@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <vector>
 
-namespace szdd_test {
+namespace szdd_test
+{
 
 // The SZDD file the compressor makes of the `size` bytes at `data`, or nothing (not even a
 // header) when it fails.
 std::vector<std::uint8_t> compressBytes(const std::uint8_t* data, std::size_t size);
 
-inline std::vector<std::uint8_t> compressBytes(const std::vector<std::uint8_t>& data) {
+inline std::vector<std::uint8_t> compressBytes(const std::vector<std::uint8_t>& data)
+{
     return compressBytes(data.data(), data.size());
 }
 

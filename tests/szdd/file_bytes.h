@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <vector>
 
-namespace szdd_test {
+namespace szdd_test
+{
 
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& path);
 

@@ -7,7 +7,8 @@
 #include <optional>
 #include <vector>
 
-namespace szdd_test {
+namespace szdd_test
+{
 
 // The bytes an LZSS body yields, or nothing when it ends inside a back-reference.
 std::optional<std::vector<std::uint8_t>> referenceExpandBody(const std::uint8_t* body, std::size_t size);
@@ -16,7 +17,8 @@ std::optional<std::vector<std::uint8_t>> referenceExpandBody(const std::uint8_t*
 // body yields exactly the header's length.
 std::optional<std::vector<std::uint8_t>> referenceExpand(const std::uint8_t* file, std::size_t size);
 
-inline std::optional<std::vector<std::uint8_t>> referenceExpand(const std::vector<std::uint8_t>& file) {
+inline std::optional<std::vector<std::uint8_t>> referenceExpand(const std::vector<std::uint8_t>& file)
+{
     return referenceExpand(file.data(), file.size());
 }
 

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace szdd_test {
+namespace szdd_test
+{
 
 // Longest match at `position`, found by trying all 4096 distances; bytes before the data are
 // the window's initial blanks. 0 when no match reaches 3 bytes.

@@ -7,15 +7,19 @@
 #include <fstream>
 #include <iterator>
 
-namespace szdd_test {
+namespace szdd_test
+{
 
-CliResult runSzdd(const std::vector<std::string>& args, const std::filesystem::path& errorsFile) {
+CliResult runSzdd(const std::vector<std::string>& args, const std::filesystem::path& errorsFile)
+{
     const pid_t child = fork();
-    if (child == 0) {
+    if (child == 0)
+    {
         const int errors = open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(errors, STDERR_FILENO);
-        std::vector<char*> argv = {const_cast<char*>(SZDD_CLI)};
-        for (const std::string& arg : args) {
+        std::vector<char*> argv = { const_cast<char*>(SZDD_CLI) };
+        for (const std::string& arg : args)
+        {
             argv.push_back(const_cast<char*>(arg.c_str()));
         }
         argv.push_back(nullptr);
@@ -25,8 +29,8 @@ CliResult runSzdd(const std::vector<std::string>& args, const std::filesystem::p
     int status = 0;
     waitpid(child, &status, 0);
     std::ifstream errors(errorsFile);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            std::string(std::istreambuf_iterator<char>(errors), {})};
+    return { WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+             std::string(std::istreambuf_iterator<char>(errors), {}) };
 }
 
 }  // namespace szdd_test

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-namespace szdd_test {
+namespace szdd_test
+{
 
-struct CliResult {
+struct CliResult
+{
     int status;          // its exit status; -1 when it did not exit
     std::string errors;  // everything written to stderr
 };

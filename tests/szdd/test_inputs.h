@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace szdd_test {
+namespace szdd_test
+{
 
 std::vector<std::uint8_t> bytesOf(const std::string& text);
 

@@ -9,13 +9,15 @@
 #include "match_finder.h"
 #include "padded_data.h"
 
-namespace szdd {
+namespace szdd
+{
 
 // The longest input compress() takes: the header records up to 4 GiB - 1 bytes, and the
 // match finder numbers the window's blanks and the data together in 32 bits.
 inline constexpr std::uint64_t kMaxInputLength = kMaxExpandedLength - kWindowSize;
 
-enum class CompressStatus {
+enum class CompressStatus
+{
     kCompressed,
     kTooLong,       // more than kMaxInputLength bytes
     kOutOfMemory,   // no room for the matches or the file
@@ -24,7 +26,8 @@ enum class CompressStatus {
 
 // Compresses one input after another on the calling thread. About a quarter of a megabyte
 // of match trees: allocate it once, on the heap.
-class Compressor {
+class Compressor
+{
 public:
     // Makes `file` the SZDD file for `data`: a mode-A header without a recorded last
     // character, and the smallest body the format allows. Unless it returns kCompressed,

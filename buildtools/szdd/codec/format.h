@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace szdd {
+namespace szdd
+{
 
-inline constexpr std::array<std::uint8_t, 8> kMagic = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33};
+inline constexpr std::array<std::uint8_t, 8> kMagic = { 'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33 };
 inline constexpr std::size_t kHeaderSize = 14;
 inline constexpr std::size_t kModeOffset = 8;
 inline constexpr std::size_t kLengthOffset = 10;
@@ -32,13 +33,15 @@ inline constexpr unsigned kLiteralBits = 9;
 inline constexpr unsigned kReferenceBits = 17;
 
 // Ring position of the byte `distance` (1..4096) back from output position `outputPosition`.
-constexpr unsigned ringPositionAt(std::uint64_t outputPosition, std::size_t distance) {
+constexpr unsigned ringPositionAt(std::uint64_t outputPosition, std::size_t distance)
+{
     return static_cast<unsigned>((kFirstWritePosition + outputPosition - distance) & kWindowMask);
 }
 
 // Inverse of ringPositionAt: how far back (1..4096) `ringPosition` lies; 4096 means the byte
 // about to be overwritten.
-constexpr std::size_t distanceTo(std::uint64_t outputPosition, unsigned ringPosition) {
+constexpr std::size_t distanceTo(std::uint64_t outputPosition, unsigned ringPosition)
+{
     return ((kFirstWritePosition + outputPosition - ringPosition - 1) & kWindowMask) + 1;
 }
 

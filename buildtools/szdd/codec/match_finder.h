@@ -9,15 +9,23 @@
 #include "heap_array.h"
 #include "padded_data.h"
 
-namespace szdd {
+namespace szdd
+{
 
 // The longest match at every position, in two arrays indexed by position. No initial
 // values: the arrays are large, and only what the search writes is ever read.
-struct Matches {
+struct Matches
+{
     // Room for `size` positions; false when there is not that much memory.
-    bool resize(std::size_t size) { return length.resize(size) && distance.resize(size); }
+    bool resize(std::size_t size)
+    {
+        return length.resize(size) && distance.resize(size);
+    }
     // How many positions both arrays have room for.
-    std::size_t positions() const { return length.size() < distance.size() ? length.size() : distance.size(); }
+    std::size_t positions() const
+    {
+        return length.size() < distance.size() ? length.size() : distance.size();
+    }
 
     // 3..18, or 0 where no match of at least 3 bytes exists. The parser replaces each with
     // the step it takes from there.
@@ -33,7 +41,8 @@ struct Matches {
 // subtree has too, and the search can stop there without missing anything. Searching visits
 // the new string's nearest neighbours in that order, and one of them is its longest match.
 // About a quarter of a megabyte: allocate it once, on the heap, never on a thread's stack.
-class MatchTrees {
+class MatchTrees
+{
 public:
     // Fills `matches`, which has room for data.size() positions: for each position of
     // `data`, the longest match (capped at 18 and at the data's end) that a back-reference
@@ -50,18 +59,21 @@ private:
     static constexpr std::size_t kNodeMask = 2 * kWindowSize - 1;
 
     // child[0] leads to smaller strings, child[1] to larger ones.
-    struct Node {
+    struct Node
+    {
         Offset child[2];
     };
 
     // A string inserted as the root of a tree that still holds strings of its window.
-    struct Descent {
+    struct Descent
+    {
         Offset offset;
         Offset oldRoot;
     };
 
     // A longest match as the trees find it, its length 0 when shorter than kMinMatch.
-    struct Found {
+    struct Found
+    {
         std::uint8_t length;
         std::uint16_t distance;
     };
@@ -71,7 +83,7 @@ private:
     Found descend(Descent descent);
 
     const std::uint8_t* text_ = nullptr;
-    std::array<Offset, std::size_t{1} << kHashBits> heads_;
+    std::array<Offset, std::size_t{ 1 } << kHashBits> heads_;
     std::array<Node, kNodeMask + 1> nodes_;      // each written before it is read
     std::array<Descent, kWindowSize> descents_;  // the strings of one pass to search
 };

@@ -6,8 +6,10 @@
 
 #include "format.h"
 
-namespace szdd {
-namespace {
+namespace szdd
+{
+namespace
+{
 
 // Rings indexed by position, big enough for every position within one reference's reach.
 constexpr std::size_t kRingMask = 31;
@@ -16,15 +18,19 @@ static_assert(kRingMask + 1 > kMaxMatch + 1);
 // The start of the run of zero bytes that ends with steps[last] (zero, as the caller knows):
 // the first position from which every byte up to `last` is zero. A word at a time, then byte
 // by byte.
-std::size_t firstOfZeros(const std::uint8_t* steps, std::size_t last) {
+std::size_t firstOfZeros(const std::uint8_t* steps, std::size_t last)
+{
     std::size_t first = last;
-    for (std::uint64_t word; first >= sizeof word; first -= sizeof word) {
+    for (std::uint64_t word; first >= sizeof word; first -= sizeof word)
+    {
         std::memcpy(&word, steps + first - sizeof word, sizeof word);
-        if (word != 0) {
+        if (word != 0)
+        {
             break;
         }
     }
-    while (first > 0 && steps[first - 1] == 0) {
+    while (first > 0 && steps[first - 1] == 0)
+    {
         --first;
     }
     return first;
@@ -32,7 +38,8 @@ std::size_t firstOfZeros(const std::uint8_t* steps, std::size_t last) {
 
 }  // namespace
 
-std::uint64_t chooseSteps(std::uint8_t* steps, std::size_t size) {
+std::uint64_t chooseSteps(std::uint8_t* steps, std::size_t size)
+{
     // Shortest path from the end backwards. A reference costs the same whatever its length,
     // and every length up to a position's longest match is available at its distance, so the
     // best reference from a position ends at the cheapest position among the next 3 to
@@ -48,9 +55,11 @@ std::uint64_t chooseSteps(std::uint8_t* steps, std::size_t size) {
     std::size_t endsFront = 0;
     std::size_t endsCount = 0;
     auto endAt = [&](std::size_t i) { return ends[(endsFront + i) & kRingMask]; };
-    auto addEnd = [&](std::size_t referenceEnd) {
+    auto addEnd = [&](std::size_t referenceEnd)
+    {
         const std::uint64_t bits = bitsFrom[referenceEnd & kRingMask];
-        while (endsCount > 0 && bitsFrom[endAt(0) & kRingMask] > bits) {
+        while (endsCount > 0 && bitsFrom[endAt(0) & kRingMask] > bits)
+        {
             endsFront = (endsFront + 1) & kRingMask;
             --endsCount;
         }
@@ -67,9 +76,11 @@ std::uint64_t chooseSteps(std::uint8_t* steps, std::size_t size) {
     std::size_t repeating = 0;
     bool endsStale = false;
 
-    for (std::size_t position = size; position-- > 0;) {
+    for (std::size_t position = size; position-- > 0;)
+    {
         const std::size_t length = steps[position];
-        if (length == kMaxMatch && repeating >= kMaxMatch) {
+        if (length == kMaxMatch && repeating >= kMaxMatch)
+        {
             const std::uint8_t step = steps[position + kMaxMatch];
             bitsFrom[position & kRingMask] = bitsFrom[(position + kMaxMatch) & kRingMask] + kReferenceBits;
             steps[position] = step;
@@ -77,16 +88,18 @@ std::uint64_t chooseSteps(std::uint8_t* steps, std::size_t size) {
             ++repeating;
             continue;
         }
-        if (length == 0) {
+        if (length == 0)
+        {
             // Literals back to the next position where a reference starts. No reference from
             // before reaches past the last of them + 2, where none from here could end:
             // nothing stays in reach.
             const std::size_t last = position;
             position = firstOfZeros(steps, last);
-            std::fill(steps + position, steps + last + 1, std::uint8_t{1});
+            std::fill(steps + position, steps + last + 1, std::uint8_t{ 1 });
             // Only the first positions of the run are still within reach of those before it.
             const std::uint64_t bitsAfter = bitsFrom[(last + 1) & kRingMask];
-            for (std::size_t at = position; at <= std::min(last, position + kMaxMatch); ++at) {
+            for (std::size_t at = position; at <= std::min(last, position + kMaxMatch); ++at)
+            {
                 bitsFrom[at & kRingMask] = bitsAfter + kLiteralBits * (last + 1 - at);
             }
             endsCount = 0;
@@ -94,39 +107,45 @@ std::uint64_t chooseSteps(std::uint8_t* steps, std::size_t size) {
             repeating = 0;
             continue;
         }
-        if (endsStale) {
+        if (endsStale)
+        {
             // As the search left them after position + 1, whose match reached kMaxMatch.
             endsCount = 0;
             for (std::size_t referenceEnd = std::min(position + 1 + kMaxMatch, size);
-                 referenceEnd > position + kMinMatch; --referenceEnd) {
+                 referenceEnd > position + kMinMatch; --referenceEnd)
+            {
                 addEnd(referenceEnd);
             }
             endsStale = false;
         }
 
-        if (position + kMinMatch <= size) {
+        if (position + kMinMatch <= size)
+        {
             addEnd(position + kMinMatch);
         }
         const std::size_t reach = position + std::max(length, kMinMatch - 1);
-        while (endsCount > 0 && endAt(endsCount - 1) > reach) {
+        while (endsCount > 0 && endAt(endsCount - 1) > reach)
+        {
             --endsCount;
         }
 
         std::uint64_t best = bitsFrom[(position + 1) & kRingMask] + kLiteralBits;
         std::uint8_t step = 1;
         // On a tie the reference wins: fewer items to expand.
-        if (endsCount > 0) {
+        if (endsCount > 0)
+        {
             const std::size_t referenceEnd = endAt(endsCount - 1);
             const std::uint64_t bits = bitsFrom[referenceEnd & kRingMask] + kReferenceBits;
-            if (bits <= best) {
+            if (bits <= best)
+            {
                 best = bits;
                 step = static_cast<std::uint8_t>(referenceEnd - position);
             }
         }
         bitsFrom[position & kRingMask] = best;
         steps[position] = step;
-        const bool repeats = length == kMaxMatch &&
-                             best == bitsFrom[(position + kMaxMatch) & kRingMask] + kReferenceBits;
+        const bool repeats =
+            length == kMaxMatch && best == bitsFrom[(position + kMaxMatch) & kRingMask] + kReferenceBits;
         repeating = repeats ? repeating + 1 : 0;
     }
     return bitsFrom[0];

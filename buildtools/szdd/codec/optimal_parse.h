@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace szdd {
+namespace szdd
+{
 
 // Replaces each of the `size` longest match lengths with the step a cheapest parse takes
 // from its position: 1 for a literal, or the length of a back-reference at the match's

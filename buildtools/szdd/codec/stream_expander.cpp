@@ -2,8 +2,10 @@
 
 #include <cstring>
 
-namespace szdd {
-namespace {
+namespace szdd
+{
+namespace
+{
 
 // The most a group occupies and yields.
 constexpr std::size_t kGroupMaxSize = 1 + kItemsPerGroup * kReferenceSize;
@@ -12,21 +14,27 @@ constexpr std::uint32_t kGroupMaxOutput = kItemsPerGroup * kMaxMatch;
 // Writes the back-reference low, high at `to`, the slot of output position `position`, and
 // returns its length. The window's bytes lie before `to`, and there is room for kMaxMatch
 // bytes at it whatever the length.
-inline std::size_t copyReference(std::uint8_t* to, std::uint32_t position, unsigned low, unsigned high) {
+inline std::size_t copyReference(std::uint8_t* to, std::uint32_t position, unsigned low, unsigned high)
+{
     const unsigned ring = low | ((high >> 4) << 8);
     const std::size_t length = (high & 0x0F) + kMinMatch;
     // 1 to 4096 back; 32-bit arithmetic is exact here, as the window divides 2^32.
     const std::size_t distance = ((kFirstWritePosition - 1 + position - ring) & kWindowMask) + 1;
     const std::uint8_t* const from = to - distance;
-    if (distance >= kMaxMatch) {
+    if (distance >= kMaxMatch)
+    {
         // Most references are short: one 8-byte copy, the rest only when needed.
         std::memcpy(to, from, 8);
-        if (length > 8) {
+        if (length > 8)
+        {
             std::memcpy(to + 8, from + 8, kMaxMatch - 8);
         }
-    } else {
+    }
+    else
+    {
         // Overlaps the bytes it produces: one at a time, so that they repeat.
-        for (std::size_t i = 0; i < length; ++i) {
+        for (std::size_t i = 0; i < length; ++i)
+        {
             to[i] = from[i];
         }
     }
@@ -35,25 +43,31 @@ inline std::size_t copyReference(std::uint8_t* to, std::uint32_t position, unsig
 
 }  // namespace
 
-HeaderStatus checkHeader(const std::uint8_t* bytes, std::size_t size, std::uint32_t* expandedLength) {
-    if (size < kHeaderSize) {
+HeaderStatus checkHeader(const std::uint8_t* bytes, std::size_t size, std::uint32_t* expandedLength)
+{
+    if (size < kHeaderSize)
+    {
         return HeaderStatus::kTooShort;
     }
-    if (std::memcmp(bytes, kMagic.data(), kMagic.size()) != 0) {
+    if (std::memcmp(bytes, kMagic.data(), kMagic.size()) != 0)
+    {
         return HeaderStatus::kWrongMagic;
     }
-    if (bytes[kModeOffset] != kModeLzss) {
+    if (bytes[kModeOffset] != kModeLzss)
+    {
         return HeaderStatus::kUnsupportedMode;
     }
     std::uint32_t length = 0;
-    for (unsigned i = 0; i < 4; ++i) {
+    for (unsigned i = 0; i < 4; ++i)
+    {
         length |= static_cast<std::uint32_t>(bytes[kLengthOffset + i]) << (8 * i);
     }
     *expandedLength = length;
     return HeaderStatus::kValid;
 }
 
-void StreamExpander::start(std::uint32_t expandedLength) {
+void StreamExpander::start(std::uint32_t expandedLength)
+{
     std::memset(buffer_, kWindowFill, kWindowSize);
     filled_ = kWindowSize;
     expectedLength_ = expandedLength;
@@ -65,7 +79,8 @@ void StreamExpander::start(std::uint32_t expandedLength) {
     lowByte_ = 0;
 }
 
-std::size_t StreamExpander::expand(const std::uint8_t* input, std::size_t size) {
+std::size_t StreamExpander::expand(const std::uint8_t* input, std::size_t size)
+{
     const std::uint8_t* in = input;
     const std::uint8_t* const end = input + size;
     std::uint8_t* to = buffer_ + filled_;
@@ -74,15 +89,19 @@ std::size_t StreamExpander::expand(const std::uint8_t* input, std::size_t size) 
     // Locals: stores through `to` might otherwise be taken to change the members.
     const std::uint32_t expected = expectedLength_;
 
-    while (status_ == ExpandStatus::kExpanding && to < full) {
-        if (itemsLeft_ == 0) {
+    while (status_ == ExpandStatus::kExpanding && to < full)
+    {
+        if (itemsLeft_ == 0)
+        {
             // Whole groups within the input and the header's length, with a literal run's
             // copy of 8 bytes to spare after them: no checks per item.
             while (to < full && static_cast<std::size_t>(end - in) >= kGroupMaxSize + kItemsPerGroup &&
-                   expected - position >= kGroupMaxOutput) {
+                   expected - position >= kGroupMaxOutput)
+            {
                 unsigned kinds = *in++;  // the items still to come, lowest first; 1 for a literal
                 unsigned left = kItemsPerGroup;
-                for (;;) {
+                for (;;)
+                {
                     // The literals up to the next reference, as one copy: fewer turns to guess.
                     const unsigned run = static_cast<unsigned>(__builtin_ctz(~kinds));
                     std::memcpy(to, in, kItemsPerGroup);
@@ -90,7 +109,8 @@ std::size_t StreamExpander::expand(const std::uint8_t* input, std::size_t size) 
                     in += run;
                     position += run;
                     left -= run;
-                    if (left == 0) {
+                    if (left == 0)
+                    {
                         break;
                     }
                     const std::size_t length = copyReference(to, position, in[0], in[1]);
@@ -98,39 +118,49 @@ std::size_t StreamExpander::expand(const std::uint8_t* input, std::size_t size) 
                     in += kReferenceSize;
                     position += static_cast<std::uint32_t>(length);
                     kinds >>= run + 1;
-                    if (--left == 0) {
+                    if (--left == 0)
+                    {
                         break;
                     }
                 }
             }
-            if (to >= full || in == end) {
+            if (to >= full || in == end)
+            {
                 break;
             }
             control_ = *in++;
             itemsLeft_ = kItemsPerGroup;
         }
         // One item at a time, near the end of the input or of the header's length.
-        if (in == end) {
+        if (in == end)
+        {
             break;
         }
-        if (control_ & 1) {
-            if (position == expectedLength_) {
+        if (control_ & 1)
+        {
+            if (position == expectedLength_)
+            {
                 status_ = ExpandStatus::kPastLength;
                 break;
             }
             *to++ = *in++;
             ++position;
-        } else {
-            if (!haveLowByte_) {
+        }
+        else
+        {
+            if (!haveLowByte_)
+            {
                 lowByte_ = *in++;
                 haveLowByte_ = true;
-                if (in == end) {
+                if (in == end)
+                {
                     break;
                 }
             }
             const unsigned high = *in++;
             haveLowByte_ = false;
-            if ((high & 0x0F) + kMinMatch > expectedLength_ - position) {
+            if ((high & 0x0F) + kMinMatch > expectedLength_ - position)
+            {
                 status_ = ExpandStatus::kPastLength;
                 break;
             }
@@ -146,19 +176,27 @@ std::size_t StreamExpander::expand(const std::uint8_t* input, std::size_t size) 
     return static_cast<std::size_t>(in - input);
 }
 
-void StreamExpander::takeOutput() {
+void StreamExpander::takeOutput()
+{
     // The last window's worth of bytes stays for the references still to come.
     std::memmove(buffer_, buffer_ + filled_ - kWindowSize, kWindowSize);
     filled_ = kWindowSize;
 }
 
-ExpandStatus StreamExpander::finish() {
-    if (status_ == ExpandStatus::kExpanding) {
-        if (haveLowByte_) {
+ExpandStatus StreamExpander::finish()
+{
+    if (status_ == ExpandStatus::kExpanding)
+    {
+        if (haveLowByte_)
+        {
             status_ = ExpandStatus::kEndsInsideReference;
-        } else if (position_ != expectedLength_) {
+        }
+        else if (position_ != expectedLength_)
+        {
             status_ = ExpandStatus::kShortOfLength;
-        } else {
+        }
+        else
+        {
             status_ = ExpandStatus::kComplete;
         }
     }

@@ -14,23 +14,26 @@
    process knows the font that its units are measured in. */
 #define DIALOG_RECT_MESSAGE "uidriver.MapDialogRect"
 
-typedef struct DialogRectBlock {
-  RECT rect;   /* dialog units in, pixels out */
-  BOOL mapped; /* what MapDialogRect returned */
+typedef struct DialogRectBlock
+{
+    RECT rect;   /* dialog units in, pixels out */
+    BOOL mapped; /* what MapDialogRect returned */
 } DialogRectBlock;
 
 /* The name of the event that the marker (posted by process `driverId`, number `number`) sets. */
-static inline BOOL IdleMarkerEventName(char* name, size_t size, DWORD driverId, DWORD number) {
-  const int length = snprintf(name, size, "uidriver.idle.%lu.%lu", (unsigned long)driverId,
-                              (unsigned long)number);
-  return length > 0 && (size_t)length < size;
+static inline BOOL IdleMarkerEventName(char* name, size_t size, DWORD driverId, DWORD number)
+{
+    const int length =
+        snprintf(name, size, "uidriver.idle.%lu.%lu", (unsigned long)driverId, (unsigned long)number);
+    return length > 0 && (size_t)length < size;
 }
 
 /* The name of the shared block that a DIALOG_RECT_MESSAGE of `driverId`, `number` works on. */
-static inline BOOL DialogRectBlockName(char* name, size_t size, DWORD driverId, DWORD number) {
-  const int length = snprintf(name, size, "uidriver.rect.%lu.%lu", (unsigned long)driverId,
-                              (unsigned long)number);
-  return length > 0 && (size_t)length < size;
+static inline BOOL DialogRectBlockName(char* name, size_t size, DWORD driverId, DWORD number)
+{
+    const int length =
+        snprintf(name, size, "uidriver.rect.%lu.%lu", (unsigned long)driverId, (unsigned long)number);
+    return length > 0 && (size_t)length < size;
 }
 
 #endif

@@ -5,28 +5,36 @@
 
 #include "ui/Screen.h"
 
-namespace ui {
+namespace ui
+{
 
 // A 32-bit, top-down bitmap with its memory; empty when it could not be made.
-class Dib {
- public:
-  Dib(HDC compatible, int width, int height);
-  ~Dib();
-  Dib(const Dib&) = delete;
-  Dib& operator=(const Dib&) = delete;
+class Dib
+{
+public:
+    Dib(HDC compatible, int width, int height);
+    ~Dib();
+    Dib(const Dib&) = delete;
+    Dib& operator=(const Dib&) = delete;
 
-  bool IsValid() const { return bitmap_ != nullptr; }
-  // A memory context with the bitmap selected, to draw into or copy into.
-  HDC Context() const { return context_; }
-  Image ToImage() const;
+    bool IsValid() const
+    {
+        return bitmap_ != nullptr;
+    }
+    // A memory context with the bitmap selected, to draw into or copy into.
+    HDC Context() const
+    {
+        return context_;
+    }
+    Image ToImage() const;
 
- private:
-  int width_;
-  int height_;
-  HDC context_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  const DWORD* bits_ = nullptr;
+private:
+    int width_;
+    int height_;
+    HDC context_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    const DWORD* bits_ = nullptr;
 };
 
 }  // namespace ui

@@ -5,7 +5,8 @@
 
 #include <optional>
 
-namespace ui {
+namespace ui
+{
 
 // Posts a marker to `window` and waits until its thread takes it from the queue (true), or until
 // the window is gone (true: nothing is left to wait for). False when neither happened within

@@ -2,15 +2,17 @@
 
 #include "ui/Wait.h"
 
-namespace ui {
+namespace ui
+{
 
-std::optional<LRESULT> SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  DWORD_PTR result = 0;
-  if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kDefaultTimeoutMs,
-                           &result)) {
-    return std::nullopt;
-  }
-  return static_cast<LRESULT>(result);
+std::optional<LRESULT> SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kDefaultTimeoutMs, &result))
+    {
+        return std::nullopt;
+    }
+    return static_cast<LRESULT>(result);
 }
 
 }  // namespace ui

@@ -6,7 +6,8 @@
 
 #include <optional>
 
-namespace ui {
+namespace ui
+{
 
 // The message's result, or nothing when it was not answered in time. Only for messages without
 // pointers, or whose pointers the system copies across processes.

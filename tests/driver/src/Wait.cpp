@@ -1,14 +1,19 @@
 #include "ui/Wait.h"
 
-namespace ui {
+namespace ui
+{
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  for (;;) {
-    if (condition()) return true;
-    if (GetTickCount64() >= deadline) return condition();
-    Sleep(kPollIntervalMs);
-  }
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;)
+    {
+        if (condition())
+            return true;
+        if (GetTickCount64() >= deadline)
+            return condition();
+        Sleep(kPollIntervalMs);
+    }
 }
 
 }  // namespace ui

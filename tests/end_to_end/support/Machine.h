@@ -10,7 +10,8 @@
 #include "Files.h"
 #include "ProgramProcess.h"
 
-namespace scenario {
+namespace scenario
+{
 
 // Where the installer puts its shortcuts in the test prefix.
 extern const char kDesktopFolder[];

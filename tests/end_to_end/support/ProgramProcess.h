@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-namespace scenario {
+namespace scenario
+{
 
-struct ProgramProcess {
-  DWORD id = 0;
-  std::string image;  // the full path of its executable
+struct ProgramProcess
+{
+    DWORD id = 0;
+    std::string image;  // the full path of its executable
 };
 
 // The running processes whose executable lies in `folder` or below it.

@@ -4,8 +4,10 @@
 #include "ui/Find.h"
 #include "ui/Input.h"
 
-namespace scenario {
-namespace {
+namespace scenario
+{
+namespace
+{
 
 using wizard::kAgree;
 using wizard::kDesktopShortcut;
@@ -18,104 +20,133 @@ constexpr DWORD kExitTimeoutMs = 30000;
 
 }  // namespace
 
-bool SetupSession::Fail(const std::string& what) {
-  failure_ = what;
-  return false;
+bool SetupSession::Fail(const std::string& what)
+{
+    failure_ = what;
+    return false;
 }
 
-bool SetupSession::Start() {
-  if (!app_.Start("\"" + setupPath_ + "\"")) return Fail("the installer could not be started: " + setupPath_);
-  wizard_ = ui::Dialog::WaitFor(kCaption, app_.ProcessId());
-  if (!wizard_) return Fail("the wizard did not appear");
-  return true;
+bool SetupSession::Start()
+{
+    if (!app_.Start("\"" + setupPath_ + "\""))
+        return Fail("the installer could not be started: " + setupPath_);
+    wizard_ = ui::Dialog::WaitFor(kCaption, app_.ProcessId());
+    if (!wizard_)
+        return Fail("the wizard did not appear");
+    return true;
 }
 
-bool SetupSession::AgreeAndGoOn() {
-  if (!wizard_.Click(kAgree)) return Fail("\"I agree\" could not be clicked");
-  if (!wizard_.Click(kNext)) return Fail("Next could not be clicked after agreeing");
-  if (!wizard_.Item(kDestination).IsVisible()) return Fail("Next did not show the destination page");
-  return true;
+bool SetupSession::AgreeAndGoOn()
+{
+    if (!wizard_.Click(kAgree))
+        return Fail("\"I agree\" could not be clicked");
+    if (!wizard_.Click(kNext))
+        return Fail("Next could not be clicked after agreeing");
+    if (!wizard_.Item(kDestination).IsVisible())
+        return Fail("Next did not show the destination page");
+    return true;
 }
 
-bool SetupSession::SetDestination(const std::string& destination) {
-  if (!wizard_.SetText(kDestination, destination)) return Fail("the destination could not be typed");
-  return true;
+bool SetupSession::SetDestination(const std::string& destination)
+{
+    if (!wizard_.SetText(kDestination, destination))
+        return Fail("the destination could not be typed");
+    return true;
 }
 
-std::string SetupSession::Destination() const { return wizard_.Item(kDestination).Text(); }
+std::string SetupSession::Destination() const
+{
+    return wizard_.Item(kDestination).Text();
+}
 
-bool SetupSession::SetOptions(const Options& options) {
-  const struct {
-    int id;
-    bool wanted;
-  } boxes[] = {{kDesktopShortcut, options.desktopShortcut},
-               {kStartMenuShortcut, options.startMenuShortcuts},
-               {kLaunch, options.launch}};
-  for (const auto& box : boxes) {
-    const ui::Window control = wizard_.Item(box.id);
-    if (control.IsChecked() != box.wanted && !ui::Click(control)) {
-      return Fail("check box " + std::to_string(box.id) + " could not be clicked");
+bool SetupSession::SetOptions(const Options& options)
+{
+    const struct
+    {
+        int id;
+        bool wanted;
+    } boxes[] = { { kDesktopShortcut, options.desktopShortcut },
+                  { kStartMenuShortcut, options.startMenuShortcuts },
+                  { kLaunch, options.launch } };
+    for (const auto& box : boxes)
+    {
+        const ui::Window control = wizard_.Item(box.id);
+        if (control.IsChecked() != box.wanted && !ui::Click(control))
+        {
+            return Fail("check box " + std::to_string(box.id) + " could not be clicked");
+        }
+        if (control.IsChecked() != box.wanted)
+        {
+            return Fail("check box " + std::to_string(box.id) + " did not change");
+        }
     }
-    if (control.IsChecked() != box.wanted) {
-      return Fail("check box " + std::to_string(box.id) + " did not change");
+    return true;
+}
+
+bool SetupSession::ClickInstall()
+{
+    // The click runs the whole installation and then opens the result message box, so it is
+    // posted without waiting for the wizard to become idle.
+    const ui::Window install = wizard_.Item(kNext);
+    if (!ui::CanBeClicked(install) || !PostMessageA(install.Handle(), BM_CLICK, 0, 0))
+    {
+        return Fail("Install could not be clicked");
     }
-  }
-  return true;
+    return true;
 }
 
-bool SetupSession::ClickInstall() {
-  // The click runs the whole installation and then opens the result message box, so it is
-  // posted without waiting for the wizard to become idle.
-  const ui::Window install = wizard_.Item(kNext);
-  if (!ui::CanBeClicked(install) || !PostMessageA(install.Handle(), BM_CLICK, 0, 0)) {
-    return Fail("Install could not be clicked");
-  }
-  return true;
+std::optional<ui::MessageBoxInfo> SetupSession::PressInstall(DWORD timeoutMs)
+{
+    if (!ClickInstall())
+        return std::nullopt;
+    ui::WindowQuery ownedDialog;
+    ownedDialog.className = "#32770";
+    ownedDialog.owner = wizard_.Handle();
+    ui::WaitUntil([&] { return ui::FindVisibleWindow(ownedDialog) || !app_.IsRunning(); }, timeoutMs);
+    if (!app_.IsRunning())
+    {
+        Fail("the installer ended during the installation without telling the result");
+        return std::nullopt;
+    }
+    std::optional<ui::MessageBoxInfo> result = ui::WaitForMessageBox(wizard_);
+    if (!result)
+        Fail("no message box owned by the wizard appeared after Install");
+    return result;
 }
 
-std::optional<ui::MessageBoxInfo> SetupSession::PressInstall(DWORD timeoutMs) {
-  if (!ClickInstall()) return std::nullopt;
-  ui::WindowQuery ownedDialog;
-  ownedDialog.className = "#32770";
-  ownedDialog.owner = wizard_.Handle();
-  ui::WaitUntil([&] { return ui::FindVisibleWindow(ownedDialog) || !app_.IsRunning(); }, timeoutMs);
-  if (!app_.IsRunning()) {
-    Fail("the installer ended during the installation without telling the result");
-    return std::nullopt;
-  }
-  std::optional<ui::MessageBoxInfo> result = ui::WaitForMessageBox(wizard_);
-  if (!result) Fail("no message box owned by the wizard appeared after Install");
-  return result;
+std::optional<DWORD> SetupSession::AnswerAndWaitForExit(const ui::MessageBoxInfo& result)
+{
+    if (!result.Answer(IDOK))
+    {
+        Fail("the result message could not be answered with OK");
+        return std::nullopt;
+    }
+    std::optional<DWORD> status = app_.WaitForExit(kExitTimeoutMs);
+    if (!status)
+        Fail("the installer did not end after its result was answered");
+    return status;
 }
 
-std::optional<DWORD> SetupSession::AnswerAndWaitForExit(const ui::MessageBoxInfo& result) {
-  if (!result.Answer(IDOK)) {
-    Fail("the result message could not be answered with OK");
-    return std::nullopt;
-  }
-  std::optional<DWORD> status = app_.WaitForExit(kExitTimeoutMs);
-  if (!status) Fail("the installer did not end after its result was answered");
-  return status;
-}
-
-Outcome Install(const std::string& setupPath, const std::string& destination,
-                const Options& options, DWORD timeoutMs) {
-  Outcome outcome;
-  SetupSession setup(setupPath);
-  std::optional<ui::MessageBoxInfo> message;
-  std::optional<DWORD> status;
-  if (!setup.Start() || !setup.AgreeAndGoOn() ||
-      (!destination.empty() && !setup.SetDestination(destination)) || !setup.SetOptions(options) ||
-      !(message = setup.PressInstall(timeoutMs)) || !(status = setup.AnswerAndWaitForExit(*message))) {
-    outcome.failure = setup.Failure();
+Outcome Install(const std::string& setupPath, const std::string& destination, const Options& options,
+                DWORD timeoutMs)
+{
+    Outcome outcome;
+    SetupSession setup(setupPath);
+    std::optional<ui::MessageBoxInfo> message;
+    std::optional<DWORD> status;
+    if (!setup.Start() || !setup.AgreeAndGoOn() ||
+        (!destination.empty() && !setup.SetDestination(destination)) || !setup.SetOptions(options) ||
+        !(message = setup.PressInstall(timeoutMs)) || !(status = setup.AnswerAndWaitForExit(*message)))
+    {
+        outcome.failure = setup.Failure();
+        return outcome;
+    }
+    outcome.message = *message;
+    outcome.exitStatus = *status;
+    ui::WindowQuery anySetupWindow;
+    anySetupWindow.caption = kCaption;
+    outcome.setupWindowLeft = static_cast<bool>(ui::FindVisibleWindow(anySetupWindow));
     return outcome;
-  }
-  outcome.message = *message;
-  outcome.exitStatus = *status;
-  ui::WindowQuery anySetupWindow;
-  anySetupWindow.caption = kCaption;
-  outcome.setupWindowLeft = static_cast<bool>(ui::FindVisibleWindow(anySetupWindow));
-  return outcome;
 }
 
 }  // namespace scenario

@@ -13,7 +13,8 @@
 #include "ui/Dialog.h"
 #include "ui/MessageBox.h"
 
-namespace scenario {
+namespace scenario
+{
 
 using wizard::kCaption;
 using wizard::kDefaultDestination;
@@ -21,62 +22,76 @@ using wizard::kFailureText;
 using wizard::kSuccessText;
 
 // The three check boxes of the destination page.
-struct Options {
-  bool desktopShortcut = true;
-  bool startMenuShortcuts = true;
-  bool launch = true;
+struct Options
+{
+    bool desktopShortcut = true;
+    bool startMenuShortcuts = true;
+    bool launch = true;
 };
 
 // The installation of the large program payload takes longer than a click.
 constexpr DWORD kInstallTimeoutMs = 120000;
 
-class SetupSession {
- public:
-  explicit SetupSession(std::string setupPath) : setupPath_(std::move(setupPath)) {}
+class SetupSession
+{
+public:
+    explicit SetupSession(std::string setupPath) : setupPath_(std::move(setupPath))
+    {
+    }
 
-  // Starts the installer and waits for its wizard on the license page.
-  bool Start();
-  const ui::Dialog& Wizard() const { return wizard_; }
+    // Starts the installer and waits for its wizard on the license page.
+    bool Start();
+    const ui::Dialog& Wizard() const
+    {
+        return wizard_;
+    }
 
-  // Checks "I agree" and presses Next; true once the destination page is shown.
-  bool AgreeAndGoOn();
-  // Replaces the destination text, as typing over the selected proposal does.
-  bool SetDestination(const std::string& destination);
-  std::string Destination() const;
-  // Clicks the check boxes whose state differs from `options`.
-  bool SetOptions(const Options& options);
-  // Presses Install and waits for the message box that tells the result.
-  std::optional<ui::MessageBoxInfo> PressInstall(DWORD timeoutMs = kInstallTimeoutMs);
-  // Presses Install and returns while the installation runs.
-  bool ClickInstall();
-  // Ends the installer at once, as a crash or a killed process would.
-  void Kill() { app_.Terminate(); }
-  // Answers the result with OK and waits until the installer has ended; its exit status.
-  std::optional<DWORD> AnswerAndWaitForExit(const ui::MessageBoxInfo& result);
+    // Checks "I agree" and presses Next; true once the destination page is shown.
+    bool AgreeAndGoOn();
+    // Replaces the destination text, as typing over the selected proposal does.
+    bool SetDestination(const std::string& destination);
+    std::string Destination() const;
+    // Clicks the check boxes whose state differs from `options`.
+    bool SetOptions(const Options& options);
+    // Presses Install and waits for the message box that tells the result.
+    std::optional<ui::MessageBoxInfo> PressInstall(DWORD timeoutMs = kInstallTimeoutMs);
+    // Presses Install and returns while the installation runs.
+    bool ClickInstall();
+    // Ends the installer at once, as a crash or a killed process would.
+    void Kill()
+    {
+        app_.Terminate();
+    }
+    // Answers the result with OK and waits until the installer has ended; its exit status.
+    std::optional<DWORD> AnswerAndWaitForExit(const ui::MessageBoxInfo& result);
 
-  // What went wrong in the last step that gave false or nothing.
-  const std::string& Failure() const { return failure_; }
+    // What went wrong in the last step that gave false or nothing.
+    const std::string& Failure() const
+    {
+        return failure_;
+    }
 
- private:
-  bool Fail(const std::string& what);
+private:
+    bool Fail(const std::string& what);
 
-  std::string setupPath_;
-  ui::App app_;
-  ui::Dialog wizard_;
-  std::string failure_;
+    std::string setupPath_;
+    ui::App app_;
+    ui::Dialog wizard_;
+    std::string failure_;
 };
 
 // A whole installation from the start of the installer to its end.
-struct Outcome {
-  std::string failure;  // empty when every step could be done
-  ui::MessageBoxInfo message;
-  DWORD exitStatus = 0;
-  bool setupWindowLeft = false;
+struct Outcome
+{
+    std::string failure;  // empty when every step could be done
+    ui::MessageBoxInfo message;
+    DWORD exitStatus = 0;
+    bool setupWindowLeft = false;
 };
 
 // Installs into `destination` (the proposed folder when empty) with `options`, waiting at most
 // `timeoutMs` for the result.
-Outcome Install(const std::string& setupPath, const std::string& destination,
-                const Options& options, DWORD timeoutMs = kInstallTimeoutMs);
+Outcome Install(const std::string& setupPath, const std::string& destination, const Options& options,
+                DWORD timeoutMs = kInstallTimeoutMs);
 
 }  // namespace scenario

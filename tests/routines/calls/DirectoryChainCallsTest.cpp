@@ -23,7 +23,6 @@ void PrintTo(const ChainCallsCase& testCase, std::ostream* out)
     *out << testCase.label;
 }
 
-
 class InstallerDirectoryChainCalls : public ::testing::TestWithParam<ChainCallsCase>
 {
 };
@@ -42,18 +41,24 @@ TEST_P(InstallerDirectoryChainCalls, AttemptsEachPrefixBeforeABackslashFromLeftT
 }
 
 const ChainCallsCase kChainCallsCases[] = {
-    { "DriveFolder", "C:\\Program Files\\Orrinvale\\", { "C:", "C:\\Program Files", "C:\\Program Files\\Orrinvale" } },
-    { "FilePath", "C:\\Program Files\\Orrinvale\\Readme.lnk",
+    { "DriveFolder",
+      "C:\\Program Files\\Orrinvale\\",
+      { "C:", "C:\\Program Files", "C:\\Program Files\\Orrinvale" } },
+    { "FilePath",
+      "C:\\Program Files\\Orrinvale\\Readme.lnk",
       { "C:", "C:\\Program Files", "C:\\Program Files\\Orrinvale" } },
     { "LeadingBackslash", "\\Orrinvale\\", { "", "\\Orrinvale" } },
-    { "NetworkShare", "\\\\server\\share\\dir\\", { "", "\\", "\\\\server", "\\\\server\\share", "\\\\server\\share\\dir" } },
+    { "NetworkShare",
+      "\\\\server\\share\\dir\\",
+      { "", "\\", "\\\\server", "\\\\server\\share", "\\\\server\\share\\dir" } },
     { "DoubledBackslashes", "C:\\A\\\\B\\", { "C:", "C:\\A", "C:\\A\\", "C:\\A\\\\B" } },
     { "ForwardSlashesOnly", "C:/A/B/", {} },
     { "Empty", "", {} },
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, InstallerDirectoryChainCalls, ::testing::ValuesIn(kChainCallsCases),
-                         [](const ::testing::TestParamInfo<ChainCallsCase>& info) { return info.param.label; });
+                         [](const ::testing::TestParamInfo<ChainCallsCase>& info)
+                         { return info.param.label; });
 }
 
 namespace

@@ -54,7 +54,6 @@ void PrintTo(const LinkCase& testCase, std::ostream* out)
     *out << testCase.label;
 }
 
-
 class InstallerShortcutCalls : public ::testing::TestWithParam<LinkCase>
 {
 };
@@ -90,7 +89,8 @@ TEST(InstallerShortcutCallsLong, APathOfMaxPathCharactersAsksNothingOfTheShell)
     const std::string longLink = "C:\\Programs\\" + std::string(MAX_PATH - 16, 'n') + ".lnk";
     ASSERT_EQ(static_cast<size_t>(MAX_PATH), longLink.size());
 
-    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE), CreateShortcut(kTarget, longLink.c_str(), "Readme"));
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE),
+              CreateShortcut(kTarget, longLink.c_str(), "Readme"));
 
     EXPECT_TRUE(shell.Calls().empty());
 }

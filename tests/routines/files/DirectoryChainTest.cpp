@@ -15,7 +15,7 @@ namespace
 struct ChainCase
 {
     const char* label;
-    const char* below;  // the path below the scratch folder
+    const char* below;    // the path below the scratch folder
     bool forwardSlashes;  // every backslash of the whole path written as '/'
     std::vector<std::string> made;
     std::vector<std::string> notMade;
@@ -26,7 +26,6 @@ void PrintTo(const ChainCase& testCase, std::ostream* out)
 {
     *out << testCase.label;
 }
-
 
 class InstallerDirectoryChain : public ::testing::TestWithParam<ChainCase>
 {
@@ -52,7 +51,10 @@ const ChainCase kChainCases[] = {
     { "NoTrailingBackslash", "A\\B", false, { "A" }, { "A\\B" } },
     { "DoubledBackslashes", "A\\\\B\\\\", false, { "A", "A\\B" }, {} },
     { "ForwardSlashesOnly", "A\\B\\", true, {}, { "A" } },
-    { "ShortcutPathInANewGroup", "Programs\\Group\\Readme.lnk", false, { "Programs", "Programs\\Group" },
+    { "ShortcutPathInANewGroup",
+      "Programs\\Group\\Readme.lnk",
+      false,
+      { "Programs", "Programs\\Group" },
       { "Programs\\Group\\Readme.lnk" } },
 };
 

@@ -19,8 +19,9 @@ namespace
 std::string PayloadBytes(WORD id)
 {
     const PackageResource resource = LoadPackageResource(id, "ORRINVALE");
-    return resource.bytes == nullptr ? std::string()
-                                     : std::string(reinterpret_cast<const char*>(resource.bytes), resource.size);
+    return resource.bytes == nullptr
+               ? std::string()
+               : std::string(reinterpret_cast<const char*>(resource.bytes), resource.size);
 }
 
 enum class Outcome
@@ -51,17 +52,25 @@ const SourceCase kSourceCases[] = {
     { "GuideWhole", IDR_GUIDE, GUIDE_INPUT, [](const std::string& p, const std::string&) { return p; },
       Outcome::Expanded },
     { "ProgramLessItsLastByte", IDR_PROGRAM, PROGRAM_INPUT,
-      [](const std::string& p, const std::string&) { return p.substr(0, p.size() - 1); }, Outcome::CopyFails },
-    { "ProgramCutInHalf", IDR_PROGRAM, PROGRAM_INPUT,
-      [](const std::string& p, const std::string&) { return p.substr(0, p.size() / 2); }, Outcome::CopyFails },
-    { "GuideHeaderOnly", IDR_GUIDE, GUIDE_INPUT, [](const std::string& p, const std::string&) { return p.substr(0, 14); },
+      [](const std::string& p, const std::string&) { return p.substr(0, p.size() - 1); },
       Outcome::CopyFails },
+    { "ProgramCutInHalf", IDR_PROGRAM, PROGRAM_INPUT,
+      [](const std::string& p, const std::string&) { return p.substr(0, p.size() / 2); },
+      Outcome::CopyFails },
+    { "GuideHeaderOnly", IDR_GUIDE, GUIDE_INPUT,
+      [](const std::string& p, const std::string&) { return p.substr(0, 14); }, Outcome::CopyFails },
     { "GuideWithBytesAfterIt", IDR_GUIDE, GUIDE_INPUT,
-      [](const std::string& p, const std::string&) { return p + std::string("\xFF" "abcdefgh", 9); }, Outcome::CopyFails },
-    { "GuideHeaderCut", IDR_GUIDE, GUIDE_INPUT, [](const std::string& p, const std::string&) { return p.substr(0, 13); },
-      Outcome::NotOpened },
-    { "ProgramNotCompressed", IDR_PROGRAM, PROGRAM_INPUT, [](const std::string&, const std::string& i) { return i; },
-      Outcome::NotOpened },
+      [](const std::string& p, const std::string&)
+      {
+          return p + std::string("\xFF"
+                                 "abcdefgh",
+                                 9);
+      },
+      Outcome::CopyFails },
+    { "GuideHeaderCut", IDR_GUIDE, GUIDE_INPUT,
+      [](const std::string& p, const std::string&) { return p.substr(0, 13); }, Outcome::NotOpened },
+    { "ProgramNotCompressed", IDR_PROGRAM, PROGRAM_INPUT,
+      [](const std::string&, const std::string& i) { return i; }, Outcome::NotOpened },
 };
 
 class ExpandingCopy : public ::testing::TestWithParam<SourceCase>
@@ -70,7 +79,8 @@ protected:
     std::string WriteSource()
     {
         const std::string path = m_folder / "Source.ex_";
-        const std::string bytes = GetParam().make(PayloadBytes(GetParam().id), ReadFileBytes(GetParam().input));
+        const std::string bytes =
+            GetParam().make(PayloadBytes(GetParam().id), ReadFileBytes(GetParam().input));
         EXPECT_TRUE(WriteBytes(path, bytes)) << path;
         return path;
     }

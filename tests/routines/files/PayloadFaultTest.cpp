@@ -86,7 +86,8 @@ TEST_F(InstallerPayloadFault, AFolderTooLongForTheNameTakesNoFileAndStaysInItsBu
         char after[16];
     } buffer;
     memset(&buffer, '#', sizeof buffer);
-    const std::string folder = "C:\\" + std::string(MAX_PATH - 12, 'd') + "\\";  // the name would need 13 more
+    const std::string folder =
+        "C:\\" + std::string(MAX_PATH - 12, 'd') + "\\";  // the name would need 13 more
 
     snprintf(buffer.path, sizeof buffer.path, "%s", folder.c_str());
     EXPECT_FALSE(ExtractPayload(buffer.path, folder.size(), kGuidePayload));
@@ -106,7 +107,6 @@ void PrintTo(const HeaderCase& testCase, std::ostream* out)
 {
     *out << testCase.label;
 }
-
 
 class InstallerPayloadHeader : public InstallerPayloadFault, public ::testing::WithParamInterface<HeaderCase>
 {
@@ -150,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Handmade, InstallerPayloadHeader, ::testing::ValuesIn(k
 // other names stay.
 TEST_F(InstallerPayloadFault, LeftoversOfTheNamesAreRemovedAndNothingElse)
 {
-    for (const char* name : { "Orrinvale.~e0", "Orrinvale.~e7", "ORRINVALE.~E9", "Orrinvale.~_0", "Orrinvale.ex_",
-                              "Orrinvale.exe", "Orrinvale.~x0", "Orrinvale.~eA", "Orrinvale.~e10", "Notes.txt",
-                              "Readme.~t3", "Readme.txt", "Guide.~f0" })
+    for (const char* name : { "Orrinvale.~e0", "Orrinvale.~e7", "ORRINVALE.~E9", "Orrinvale.~_0",
+                              "Orrinvale.ex_", "Orrinvale.exe", "Orrinvale.~x0", "Orrinvale.~eA",
+                              "Orrinvale.~e10", "Notes.txt", "Readme.~t3", "Readme.txt", "Guide.~f0" })
     {
         ASSERT_TRUE(WriteBytes(m_folder / name, name)) << name;
     }
@@ -164,8 +164,8 @@ TEST_F(InstallerPayloadFault, LeftoversOfTheNamesAreRemovedAndNothingElse)
 
     RemoveLeftovers(m_workingPath, m_folder.Path().size(), names);
 
-    EXPECT_EQ((std::set<std::string>{ "Orrinvale.exe", "Orrinvale.~x0", "Orrinvale.~eA", "Orrinvale.~e10", "Notes.txt",
-                                      "Readme.txt", "Guide.~f0", "Orrinvale.~e5" }),
+    EXPECT_EQ((std::set<std::string>{ "Orrinvale.exe", "Orrinvale.~x0", "Orrinvale.~eA", "Orrinvale.~e10",
+                                      "Notes.txt", "Readme.txt", "Guide.~f0", "Orrinvale.~e5" }),
               NamesIn(m_folder.Path()));
     EXPECT_EQ("Orrinvale.exe", ReadFileBytes(m_folder / "Orrinvale.exe"));
     EXPECT_EQ("Readme.txt", ReadFileBytes(m_folder / "Readme.txt"));

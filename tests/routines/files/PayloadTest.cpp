@@ -28,7 +28,6 @@ void PrintTo(const PayloadCase& testCase, std::ostream* out)
     *out << testCase.label;
 }
 
-
 const PayloadCase kPayloadCases[] = {
     { "Program", &kProgramPayload, "Orrinvale.exe", PROGRAM_INPUT },
     { "Guide", &kGuidePayload, "Guide.pdf", GUIDE_INPUT },
@@ -48,8 +47,14 @@ protected:
         return ExtractPayload(m_workingPath, m_folder.Path().size(), *GetParam().payload);
     }
 
-    std::string CompressedPath() const { return m_folder / GetParam().payload->compressedName; }
-    std::string ExpandedPath() const { return m_folder / GetParam().expandedName; }
+    std::string CompressedPath() const
+    {
+        return m_folder / GetParam().payload->compressedName;
+    }
+    std::string ExpandedPath() const
+    {
+        return m_folder / GetParam().expandedName;
+    }
 
     ScratchFolder m_folder;
     char m_workingPath[MAX_PATH] = {};

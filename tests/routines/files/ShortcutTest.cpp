@@ -17,8 +17,14 @@ namespace
 class InstallerShortcutBase
 {
 protected:
-    InstallerShortcutBase() { ::CoInitialize(nullptr); }
-    ~InstallerShortcutBase() { ::CoUninitialize(); }
+    InstallerShortcutBase()
+    {
+        ::CoInitialize(nullptr);
+    }
+    ~InstallerShortcutBase()
+    {
+        ::CoUninitialize();
+    }
 
     ScratchFolder m_folder;
 };
@@ -26,7 +32,7 @@ protected:
 struct TargetCase
 {
     const char* label;
-    const char* target;  // below the scratch folder when it starts with '.'
+    const char* target;            // below the scratch folder when it starts with '.'
     const char* workingDirectory;  // the same
 };
 
@@ -35,7 +41,6 @@ void PrintTo(const TargetCase& testCase, std::ostream* out)
 {
     *out << testCase.label;
 }
-
 
 class InstallerShortcut : public InstallerShortcutBase, public ::testing::TestWithParam<TargetCase>
 {
@@ -116,7 +121,8 @@ TEST_F(InstallerShortcutPlace, PathsOfMaxPathCharactersAreRefused)
 {
     const std::string link = m_folder / "OrrinvaleRostermind.lnk";
     const std::string target = m_folder / "Orrinvale.exe";
-    const auto ofLength = [](const std::string& path, size_t length) {
+    const auto ofLength = [](const std::string& path, size_t length)
+    {
         const size_t dot = path.rfind('.');
         return path.substr(0, dot) + std::string(length - path.size(), 'n') + path.substr(dot);
     };

@@ -15,33 +15,43 @@
 #include "stream_feed.h"
 #include "szdd_file.h"
 
-namespace {
+namespace
+{
 
 // Expands `file` in pieces cycling through sizes taken from its own bytes (1 to 32).
 void expectStreamAgreement(const std::uint8_t* file, std::size_t size,
-                           const std::optional<std::vector<std::uint8_t>>& expected) {
+                           const std::optional<std::vector<std::uint8_t>>& expected)
+{
     std::vector<std::size_t> pieceSizes;
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i)
+    {
         pieceSizes.push_back(1 + (i < size ? file[size - 1 - i] % 32 : i));
     }
     const szdd_test::StreamResult result = szdd_test::streamExpand(file, size, pieceSizes);
     const bool complete = result.body == szdd::ExpandStatus::kComplete;
-    if (complete != expected.has_value() || (complete && result.output != *expected) || !result.piecesFull) {
+    if (complete != expected.has_value() || (complete && result.output != *expected) || !result.piecesFull)
+    {
         __builtin_trap();
     }
 }
 
 // Expands `file` every way; traps when they disagree.
-void expectAgreement(const std::uint8_t* file, std::size_t size) {
+void expectAgreement(const std::uint8_t* file, std::size_t size)
+{
     const auto expected = szdd_test::referenceExpand(file, size);
     expectStreamAgreement(file, size, expected);
-    try {
+    try
+    {
         const std::vector<std::uint8_t> out = szdd::expand(file, size);
-        if (!expected || *expected != out) {
+        if (!expected || *expected != out)
+        {
             __builtin_trap();
         }
-    } catch (const szdd::FormatError&) {
-        if (expected) {
+    }
+    catch (const szdd::FormatError&)
+    {
+        if (expected)
+        {
             __builtin_trap();
         }
     }
@@ -49,7 +59,8 @@ void expectAgreement(const std::uint8_t* file, std::size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     // As a whole file: mostly bad headers and lengths.
     expectAgreement(data, size);
     // As a body under a header whose length fits it, which reaches the decoding proper.
@@ -59,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expectAgreement(file.data(), file.size());
     // As data to compress.
     const std::vector<std::uint8_t> packed = szdd_test::compressBytes(data, size);
-    if (szdd_test::referenceExpand(packed) != std::vector<std::uint8_t>(data, data + size)) {
+    if (szdd_test::referenceExpand(packed) != std::vector<std::uint8_t>(data, data + size))
+    {
         __builtin_trap();
     }
     return 0;

@@ -6,35 +6,43 @@
 #include <optional>
 #include <string>
 
-namespace ui {
+namespace ui
+{
 
-class App {
- public:
-  App() = default;
-  ~App();
-  App(const App&) = delete;
-  App& operator=(const App&) = delete;
-  App(App&& other) noexcept;
-  App& operator=(App&& other) noexcept;
+class App
+{
+public:
+    App() = default;
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+    App(App&& other) noexcept;
+    App& operator=(App&& other) noexcept;
 
-  // Starts `commandLine` in `workingDirectory` (the caller's own when empty).
-  bool Start(const std::string& commandLine, const std::string& workingDirectory = "");
+    // Starts `commandLine` in `workingDirectory` (the caller's own when empty).
+    bool Start(const std::string& commandLine, const std::string& workingDirectory = "");
 
-  HANDLE Process() const { return process_; }
-  DWORD ProcessId() const { return processId_; }
-  bool IsRunning() const;
+    HANDLE Process() const
+    {
+        return process_;
+    }
+    DWORD ProcessId() const
+    {
+        return processId_;
+    }
+    bool IsRunning() const;
 
-  // The exit status, or nothing if the program is still running after `timeoutMs`.
-  std::optional<DWORD> WaitForExit(DWORD timeoutMs);
+    // The exit status, or nothing if the program is still running after `timeoutMs`.
+    std::optional<DWORD> WaitForExit(DWORD timeoutMs);
 
-  // Ends the program if it still runs.
-  void Terminate();
+    // Ends the program if it still runs.
+    void Terminate();
 
- private:
-  void Release();
+private:
+    void Release();
 
-  HANDLE process_ = nullptr;
-  DWORD processId_ = 0;
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
 };
 
 }  // namespace ui

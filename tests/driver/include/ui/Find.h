@@ -10,16 +10,18 @@
 #include "ui/Wait.h"
 #include "ui/Window.h"
 
-namespace ui {
+namespace ui
+{
 
 // What a wanted top-level window looks like; unset fields match anything.
-struct WindowQuery {
-  std::optional<std::string> className;
-  std::optional<std::string> caption;
-  DWORD processId = 0;
-  HWND owner = nullptr;
-  // A further test, such as which controls the window holds.
-  std::function<bool(const Window&)> accept;
+struct WindowQuery
+{
+    std::optional<std::string> className;
+    std::optional<std::string> caption;
+    DWORD processId = 0;
+    HWND owner = nullptr;
+    // A further test, such as which controls the window holds.
+    std::function<bool(const Window&)> accept;
 };
 
 // The first visible top-level window matching `query`, if there is one now.

@@ -9,7 +9,8 @@
 
 #include "ui/Window.h"
 
-namespace ui {
+namespace ui
+{
 
 // A person can click a control only while it and its top-level window are shown and enabled
 // (Wine delivers BM_CLICK to a disabled button, so this is checked here).

@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace ui
+{
 
-struct RecordedOpen {
-  std::string argument;
-  std::string directory;
-  bool operator==(const RecordedOpen& other) const {
-    return argument == other.argument && directory == other.directory;
-  }
+struct RecordedOpen
+{
+    std::string argument;
+    std::string directory;
+    bool operator==(const RecordedOpen& other) const
+    {
+        return argument == other.argument && directory == other.directory;
+    }
 };
 
 // The requests recorded in the log at `path`; none when it does not exist.

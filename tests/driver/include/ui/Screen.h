@@ -10,14 +10,19 @@
 
 #include "ui/Window.h"
 
-namespace ui {
+namespace ui
+{
 
 // Pixels of a screen rectangle, row by row from the top, as COLORREF values.
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<COLORREF> pixels;
-  COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+struct Image
+{
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF At(int x, int y) const
+    {
+        return pixels[static_cast<size_t>(y) * width + x];
+    }
 };
 
 // Copies a rectangle of the screen (in screen coordinates).

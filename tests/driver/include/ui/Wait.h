@@ -5,7 +5,8 @@
 
 #include <functional>
 
-namespace ui {
+namespace ui
+{
 
 // How often conditions are re-checked while waiting.
 constexpr DWORD kPollIntervalMs = 20;
