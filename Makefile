@@ -7,7 +7,7 @@ BED = tests/bed/winebed.sh run $(BUILD) $(BUILD)/tests/recorder/recorder.exe
 # The nested makes of the CMake build would otherwise announce every directory change.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: build bootstrap run test pictures release
+.PHONY: build bootstrap run test pictures release format format-check
 
 build: bootstrap
 	cmake -S . -B $(BUILD)
@@ -20,6 +20,13 @@ test: build
 	rm -rf $(BUILD)/screenshots && mkdir -p $(BUILD)/screenshots
 	@status=0; $(BED) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) || status=$$?; \
 	  tests/bed/convert-screenshots.sh $(BUILD)/screenshots; exit $$status
+
+# The tree's one style: `format` applies it, `format-check` fails where a source departs.
+format: bootstrap
+	buildtools/format.sh
+
+format-check: bootstrap
+	buildtools/format.sh --check
 
 run: build
 	tests/bed/run-setup.sh $(BUILD)
