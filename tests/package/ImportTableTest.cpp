@@ -41,19 +41,13 @@ public:
     std::vector<std::string> ImportedDlls() const
     {
         std::vector<std::string> names;
-        const IMAGE_DATA_DIRECTORY& directory =
-            Headers()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        size_t offset = FileOffset(directory.VirtualAddress);
-        for (const IMAGE_IMPORT_DESCRIPTOR* entry;
-             (entry = At<IMAGE_IMPORT_DESCRIPTOR>(offset)) != nullptr && entry->Name != 0;
-             offset += sizeof *entry)
-        {
-            const size_t name = FileOffset(entry->Name);
-            if (name >= m_bytes.size())
-                break;
-            names.emplace_back(m_bytes.c_str() + name,
-                               strnlen(m_bytes.c_str() + name, m_bytes.size() - name));
-        }
+        ForEachImportedDll(
+            [&](const IMAGE_IMPORT_DESCRIPTOR& entry)
+            {
+                const size_t name = FileOffset(entry.Name);
+                if (name < m_bytes.size())
+                    names.push_back(TextAt(name));
+            });
         return names;
     }
 
@@ -61,30 +55,47 @@ public:
     std::set<std::string> ImportedFunctions() const
     {
         std::set<std::string> names;
+        ForEachImportedDll(
+            [&](const IMAGE_IMPORT_DESCRIPTOR& entry)
+            {
+                const DWORD lookup =
+                    entry.OriginalFirstThunk != 0 ? entry.OriginalFirstThunk : entry.FirstThunk;
+                size_t thunk = FileOffset(lookup);
+                for (const DWORD* item; (item = At<DWORD>(thunk)) != nullptr && *item != 0;
+                     thunk += sizeof *item)
+                {
+                    if (*item & IMAGE_ORDINAL_FLAG32)
+                        continue;
+                    const size_t name = FileOffset(*item) + offsetof(IMAGE_IMPORT_BY_NAME, Name);
+                    if (name >= m_bytes.size())
+                        break;
+                    names.insert(TextAt(name));
+                }
+            });
+        return names;
+    }
+
+private:
+    // Calls visit with each entry of the import directory, up to its closing null entry.
+    template <typename Visit>
+    void ForEachImportedDll(Visit visit) const
+    {
         const IMAGE_DATA_DIRECTORY& directory =
             Headers()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
         size_t offset = FileOffset(directory.VirtualAddress);
         for (const IMAGE_IMPORT_DESCRIPTOR* entry;
              (entry = At<IMAGE_IMPORT_DESCRIPTOR>(offset)) != nullptr && entry->Name != 0;
              offset += sizeof *entry)
-        {
-            const DWORD lookup =
-                entry->OriginalFirstThunk != 0 ? entry->OriginalFirstThunk : entry->FirstThunk;
-            size_t thunk = FileOffset(lookup);
-            for (const DWORD* item; (item = At<DWORD>(thunk)) != nullptr && *item != 0; thunk += sizeof *item)
-            {
-                if (*item & IMAGE_ORDINAL_FLAG32)
-                    continue;
-                const size_t name = FileOffset(*item) + offsetof(IMAGE_IMPORT_BY_NAME, Name);
-                if (name >= m_bytes.size())
-                    break;
-                names.emplace(m_bytes.c_str() + name, strnlen(m_bytes.c_str() + name, m_bytes.size() - name));
-            }
-        }
-        return names;
+            visit(*entry);
     }
 
-private:
+    // The NUL-terminated text at a file offset within the file, cut at its end.
+    std::string TextAt(size_t offset) const
+    {
+        return std::string(m_bytes.c_str() + offset,
+                           strnlen(m_bytes.c_str() + offset, m_bytes.size() - offset));
+    }
+
     template <typename T>
     const T* At(size_t offset) const
     {
