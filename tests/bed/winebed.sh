@@ -75,6 +75,17 @@ make_golden() {
   golden_stamp >"$stamp"
 }
 
+# Unmounts whatever is mounted at or below `$1` (a fixture's filesystem that a killed run left
+# behind), deepest first: rm cannot remove a mount point, and would empty the filesystem first.
+unmount_under() {
+  local root
+  root=$(realpath -m "$1")
+  awk -v root="$root" '$5 == root || index($5, root "/") == 1 { print $5 }' /proc/self/mountinfo |
+    sort -r | while read -r mounted; do
+      umount "$mounted" 2>/dev/null || umount -l "$mounted" || true
+    done
+}
+
 # A fresh copy of the golden prefix at `$2`. Wine's programs and libraries, which nothing
 # writes, are shared with the golden prefix as hard links; every other file (the registry,
 # the settings, the user folders) is a copy of its own.
@@ -82,6 +93,7 @@ copy_golden() {
   local golden=$1 copy=$2
   if [ -d "$copy" ]; then
     WINEPREFIX=$copy quiet wineserver -k || true
+    unmount_under "$copy"
     rm -rf "$copy"
   fi
   mkdir -p "$copy"
@@ -93,7 +105,10 @@ copy_golden() {
 }
 
 cleanup() {
-  if [ -n "${WINEPREFIX:-}" ]; then quiet wineserver -k || true; fi
+  if [ -n "${WINEPREFIX:-}" ]; then
+    quiet wineserver -k || true
+    unmount_under "$WINEPREFIX"
+  fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   if [ -n "$display_file" ]; then rm -f "$display_file"; fi
 }
