@@ -35,11 +35,14 @@ void FindShellFolder(int commonCsidl, int ownCsidl, char (&folder)[MAX_PATH], si
         folder[0] = '\0';
 }
 
-// The folder text without its trailing backslash: "C:" for a drive's root.
-void FolderWithoutBackslash(const char* path, size_t folderLength, char (&folder)[MAX_PATH])
+// The folder text without its trailing backslash, but for a drive's root ("C:\"): the drive
+// alone names the installer's current folder on it, which may lie anywhere below the root.
+void StartFolderOf(const char* path, size_t folderLength, char (&folder)[MAX_PATH])
 {
-    memcpy(folder, path, folderLength);
-    folder[folderLength > 0 ? folderLength - 1 : 0] = '\0';
+    const bool driveRoot = folderLength == 3 && path[1] == ':';
+    const size_t length = folderLength > 0 && !driveRoot ? folderLength - 1 : folderLength;
+    memcpy(folder, path, length);
+    folder[length] = '\0';
 }
 }
 
@@ -140,7 +143,7 @@ void CSetupDlg::Install()
 
     // The readme and the program both get the destination folder as working directory.
     char folder[MAX_PATH];
-    FolderWithoutBackslash(path, folderLength, folder);
+    StartFolderOf(path, folderLength, folder);
     PlaceText(path, folderLength, kReadmeFile);
     OpenWithShell(path, folder);
     if (m_checks[kLaunch].GetCheck() != 0)

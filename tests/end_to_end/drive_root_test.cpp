@@ -1,5 +1,6 @@
 // An installation into the root of a drive: the files lie at the root, the readme opens there and
-// the program starts there. own-drive.sh gives the test a drive of its own, empty at the start.
+// the program starts there, wherever the installer itself was started. own-drive.sh gives the
+// test a drive of its own, empty at the start.
 #include <cstdlib>
 
 #include "Scenario.h"
@@ -19,7 +20,24 @@ std::string OwnDrive()
     return drive != nullptr ? drive : "";
 }
 
-class DriveRootInstallation : public InstallationScenario
+struct StartPlace
+{
+    const char* name;
+    const char* folderOnTheDrive;  // the installer's current folder, below the root; none when empty
+};
+
+// From a folder on the same drive, the drive alone ("R:") would name that folder, not the root.
+const StartPlace kStartPlaces[] = {
+    { "FromAnotherDrive", "" },
+    { "FromAFolderOnTheSameDrive", "downloads" },
+};
+
+void PrintTo(const StartPlace& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DriveRootInstallation : public InstallationScenario, public ::testing::WithParamInterface<StartPlace>
 {
 protected:
     void SetUp() override
@@ -33,7 +51,7 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(EndProcessesRunningFrom(root_)) << "the program still runs from " << root_;
-        for (const std::string& name : kInstalled)
+        for (const std::string& name : NamesIn(root_))
             EXPECT_TRUE(RemoveTree(root_ + name)) << root_ + name;
         EXPECT_TRUE(NamesIn(root_).empty()) << root_ << " is not left empty";
         InstallationScenario::TearDown();
@@ -43,22 +61,44 @@ protected:
     const std::string root_ = drive_ + "\\";
 };
 
-TEST_F(DriveRootInstallation, FilesLieAtTheRootWhereTheReadmeOpensAndTheProgramRuns)
+TEST_P(DriveRootInstallation, FilesLieAtTheRootWhereTheReadmeOpensAndTheProgramRuns)
 {
-    const Outcome outcome = InstallOrFail(root_, { true, false, true });
+    const std::string startName = GetParam().folderOnTheDrive;
+    std::set<std::string> tree = kInstalled;
+    std::string startFolder;
+    if (!startName.empty())
+    {
+        startFolder = root_ + startName;
+        ASSERT_TRUE(CreateFolders(startFolder));
+        tree.insert(startName);
+    }
+
+    SetupSession setup(SetupExe(), startFolder);
+    ASSERT_TRUE(setup.Start()) << setup.Failure();
+    ASSERT_TRUE(setup.AgreeAndGoOn()) << setup.Failure();
+    ASSERT_TRUE(setup.SetDestination(root_)) << setup.Failure();
+    ASSERT_TRUE(setup.SetOptions({ true, false, true })) << setup.Failure();
+    const std::optional<ui::MessageBoxInfo> message = setup.PressInstall();
+    ASSERT_TRUE(message) << setup.Failure();
+    Outcome outcome;
+    outcome.message = *message;
+    const std::optional<DWORD> status = setup.AnswerAndWaitForExit(*message);
+    ASSERT_TRUE(status) << setup.Failure();
+    outcome.exitStatus = *status;
     EXPECT_TRUE(Reported(outcome, true));
 
-    EXPECT_EQ(TreeUnder(root_), kInstalled) << "nothing but the files may be left at the root";
+    EXPECT_EQ(TreeUnder(root_), tree) << "nothing but the files may be left at the root";
     for (const std::string& name : kInstalled)
         EXPECT_TRUE(HoldsInput(root_, name));
     // The shortcut's working directory is the text before the target's last backslash: the
     // drive alone.
     EXPECT_TRUE(ShortcutIs(kDesktopLink, Shortcut{ root_ + "Orrinvale.exe", drive_, "OrrinvaleRostermind" }));
-    // Both are started in the drive alone ("R:"), which names the drive's current folder; the
-    // installer has none there, so they run in the root.
     EXPECT_THAT(WaitForOpenedDocuments(1), ElementsAre(ui::RecordedOpen{ root_ + "Readme.txt", root_ }));
     EXPECT_EQ(ProgramWorkingDirectoryThenEnd(root_), std::optional<std::string>(root_));
 }
+
+INSTANTIATE_TEST_SUITE_P(Started, DriveRootInstallation, ::testing::ValuesIn(kStartPlaces),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace scenario

@@ -28,7 +28,7 @@ bool SetupSession::Fail(const std::string& what)
 
 bool SetupSession::Start()
 {
-    if (!app_.Start("\"" + setupPath_ + "\""))
+    if (!app_.Start("\"" + setupPath_ + "\"", startFolder_))
         return Fail("the installer could not be started: " + setupPath_);
     wizard_ = ui::Dialog::WaitFor(kCaption, app_.ProcessId());
     if (!wizard_)

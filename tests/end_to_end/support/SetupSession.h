@@ -35,7 +35,9 @@ constexpr DWORD kInstallTimeoutMs = 120000;
 class SetupSession
 {
 public:
-    explicit SetupSession(std::string setupPath) : setupPath_(std::move(setupPath))
+    // `startFolder` is the installer's current folder; the test's own when empty.
+    explicit SetupSession(std::string setupPath, std::string startFolder = "")
+        : setupPath_(std::move(setupPath)), startFolder_(std::move(startFolder))
     {
     }
 
@@ -75,6 +77,7 @@ private:
     bool Fail(const std::string& what);
 
     std::string setupPath_;
+    std::string startFolder_;
     ui::App app_;
     ui::Dialog wizard_;
     std::string failure_;
