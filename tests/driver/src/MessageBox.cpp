@@ -8,6 +8,7 @@
 #include "ui/Find.h"
 #include "ui/Input.h"
 #include "ui/Screen.h"
+#include "ui/Wait.h"
 
 namespace ui
 {
@@ -71,18 +72,9 @@ double MatchShare(const Image& shown, HICON icon)
     return opaque == 0 ? 0.0 : static_cast<double>(matching) / opaque;
 }
 
-// The icon handle belongs to the other process and cannot be read here, so the system icons are
-// drawn here and compared with what the screen shows.
-MessageBoxIcon IdentifyIcon(const Window& iconStatic)
+// The system icon that the screen shows in `rect`, if any.
+MessageBoxIcon IconShownIn(const RECT& rect)
 {
-    if (!iconStatic || !iconStatic.IsVisible() ||
-        SendWithTimeout(iconStatic.Handle(), STM_GETICON, 0, 0).value_or(0) == 0)
-    {
-        return MessageBoxIcon::None;
-    }
-    RECT rect = iconStatic.ScreenRect();
-    rect.right = std::min<LONG>(rect.right, rect.left + GetSystemMetrics(SM_CXICON));
-    rect.bottom = std::min<LONG>(rect.bottom, rect.top + GetSystemMetrics(SM_CYICON));
     const std::optional<Image> shown = CaptureScreen(rect);
     if (!shown)
         return MessageBoxIcon::Unknown;
@@ -94,6 +86,25 @@ MessageBoxIcon IdentifyIcon(const Window& iconStatic)
         }
     }
     return MessageBoxIcon::Unknown;
+}
+
+// The icon handle belongs to the other process and cannot be read here, so the system icons are
+// drawn here and compared with what the screen shows. The screen shows a painted box only once
+// its process has handed the painting on, which a busy machine delays past the box's idle
+// moment: the screen is read again until an icon shows or the wait ends.
+MessageBoxIcon IdentifyIcon(const Window& iconStatic)
+{
+    if (!iconStatic || !iconStatic.IsVisible() ||
+        SendWithTimeout(iconStatic.Handle(), STM_GETICON, 0, 0).value_or(0) == 0)
+    {
+        return MessageBoxIcon::None;
+    }
+    RECT rect = iconStatic.ScreenRect();
+    rect.right = std::min<LONG>(rect.right, rect.left + GetSystemMetrics(SM_CXICON));
+    rect.bottom = std::min<LONG>(rect.bottom, rect.top + GetSystemMetrics(SM_CYICON));
+    MessageBoxIcon icon = MessageBoxIcon::Unknown;
+    WaitUntil([&] { return (icon = IconShownIn(rect)) != MessageBoxIcon::Unknown; });
+    return icon;
 }
 
 // Tells a message box from other owned dialogs (the folder picker): it holds only statics and
