@@ -80,11 +80,8 @@ TEST_P(DriveRootInstallation, FilesLieAtTheRootWhereTheReadmeOpensAndTheProgramR
     ASSERT_TRUE(setup.SetOptions({ true, false, true })) << setup.Failure();
     const std::optional<ui::MessageBoxInfo> message = setup.PressInstall();
     ASSERT_TRUE(message) << setup.Failure();
-    Outcome outcome;
-    outcome.message = *message;
-    const std::optional<DWORD> status = setup.AnswerAndWaitForExit(*message);
-    ASSERT_TRUE(status) << setup.Failure();
-    outcome.exitStatus = *status;
+    const Outcome outcome = Finish(setup, *message);
+    ASSERT_TRUE(outcome.failure.empty()) << outcome.failure;
     EXPECT_TRUE(Reported(outcome, true));
 
     EXPECT_EQ(TreeUnder(root_), tree) << "nothing but the files may be left at the root";

@@ -26,11 +26,8 @@ TEST_F(FullInstallation, EveryOptionIntoTheProposedFolder)
     EXPECT_TRUE(ui::ReadRecorderLog(kRecorderLog).empty())
         << "the readme opened before the result was answered";
     EXPECT_EQ(CountProcesses("Orrinvale.exe"), 0u) << "the program started before the result was answered";
-    Outcome outcome;
-    outcome.message = *message;
-    const std::optional<DWORD> status = setup.AnswerAndWaitForExit(*message);
-    ASSERT_TRUE(status) << setup.Failure();
-    outcome.exitStatus = *status;
+    const Outcome outcome = Finish(setup, *message);
+    ASSERT_TRUE(outcome.failure.empty()) << outcome.failure;
     EXPECT_TRUE(Reported(outcome, true));
 
     const std::string folder = AsFolder(kDefaultDestination);

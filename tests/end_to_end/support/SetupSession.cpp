@@ -127,26 +127,37 @@ std::optional<DWORD> SetupSession::AnswerAndWaitForExit(const ui::MessageBoxInfo
     return status;
 }
 
+Outcome Finish(SetupSession& setup, const ui::MessageBoxInfo& result)
+{
+    Outcome outcome;
+    const std::optional<DWORD> status = setup.AnswerAndWaitForExit(result);
+    if (!status)
+    {
+        outcome.failure = setup.Failure();
+        return outcome;
+    }
+    outcome.message = result;
+    outcome.exitStatus = *status;
+    ui::WindowQuery anySetupWindow;
+    anySetupWindow.caption = kCaption;
+    outcome.setupWindowLeft = static_cast<bool>(ui::FindVisibleWindow(anySetupWindow));
+    return outcome;
+}
+
 Outcome Install(const std::string& setupPath, const std::string& destination, const Options& options,
                 DWORD timeoutMs)
 {
     Outcome outcome;
     SetupSession setup(setupPath);
     std::optional<ui::MessageBoxInfo> message;
-    std::optional<DWORD> status;
     if (!setup.Start() || !setup.AgreeAndGoOn() ||
         (!destination.empty() && !setup.SetDestination(destination)) || !setup.SetOptions(options) ||
-        !(message = setup.PressInstall(timeoutMs)) || !(status = setup.AnswerAndWaitForExit(*message)))
+        !(message = setup.PressInstall(timeoutMs)))
     {
         outcome.failure = setup.Failure();
         return outcome;
     }
-    outcome.message = *message;
-    outcome.exitStatus = *status;
-    ui::WindowQuery anySetupWindow;
-    anySetupWindow.caption = kCaption;
-    outcome.setupWindowLeft = static_cast<bool>(ui::FindVisibleWindow(anySetupWindow));
-    return outcome;
+    return Finish(setup, *message);
 }
 
 }  // namespace scenario

@@ -92,6 +92,9 @@ struct Outcome
     bool setupWindowLeft = false;
 };
 
+// Answers the result with OK and gathers the outcome once the installer has ended.
+Outcome Finish(SetupSession& setup, const ui::MessageBoxInfo& result);
+
 // Installs into `destination` (the proposed folder when empty) with `options`, waiting at most
 // `timeoutMs` for the result.
 Outcome Install(const std::string& setupPath, const std::string& destination, const Options& options,
