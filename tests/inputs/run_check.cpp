@@ -1,11 +1,12 @@
 #include "run_check.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
+#include <sstream>
+
+#include "run_command.h"
 
 namespace inputs_test
 {
@@ -27,33 +28,20 @@ InputFiles goodInputs()
 CheckRun runCheck(const InputFiles& files)
 {
     char errorsPath[] = "/tmp/check_inputs_errors_XXXXXX";
-    const int errors = mkstemp(errorsPath);
-    std::vector<std::string> args = { CHECK_INPUTS_CLI };
+    close(mkstemp(errorsPath));
+    std::vector<std::string> args;
     for (const auto& [option, path] : files)
     {
         args.push_back(option);
         args.push_back(path);
     }
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        dup2(errors, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(CHECK_INPUTS_CLI, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(errors);
-    CheckRun run{ WIFEXITED(status) ? WEXITSTATUS(status) : -1, {} };
-    std::ifstream in(errorsPath);
-    for (std::string line; std::getline(in, line);)
-        run.lines.push_back(line);
+    const host_test::CommandRun run = host_test::runCommand(CHECK_INPUTS_CLI, args, errorsPath);
     std::remove(errorsPath);
-    return run;
+    CheckRun check{ run.status, {} };
+    std::istringstream errors(run.errors);
+    for (std::string line; std::getline(errors, line);)
+        check.lines.push_back(line);
+    return check;
 }
 
 }  // namespace inputs_test

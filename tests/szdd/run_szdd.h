@@ -1,20 +1,17 @@
 // The szdd command run as a build script runs it, with what it writes to stderr.
 #pragma once
 
-#include <filesystem>
-#include <string>
-#include <vector>
+#include "run_command.h"
 
 namespace szdd_test
 {
 
-struct CliResult
-{
-    int status;          // its exit status; -1 when it did not exit
-    std::string errors;  // everything written to stderr
-};
+using CliResult = host_test::CommandRun;
 
 // Runs szdd with `args`, its stderr captured through `errorsFile`.
-CliResult runSzdd(const std::vector<std::string>& args, const std::filesystem::path& errorsFile);
+inline CliResult runSzdd(const std::vector<std::string>& args, const std::filesystem::path& errorsFile)
+{
+    return host_test::runCommand(SZDD_CLI, args, errorsFile);
+}
 
 }  // namespace szdd_test

@@ -1,4 +1,4 @@
-#include "run_szdd.h"
+#include "run_command.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -7,23 +7,22 @@
 #include <fstream>
 #include <iterator>
 
-namespace szdd_test
+namespace host_test
 {
 
-CliResult runSzdd(const std::vector<std::string>& args, const std::filesystem::path& errorsFile)
+CommandRun runCommand(const char* program, const std::vector<std::string>& args,
+                      const std::filesystem::path& errorsFile)
 {
     const pid_t child = fork();
     if (child == 0)
     {
         const int errors = open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(errors, STDERR_FILENO);
-        std::vector<char*> argv = { const_cast<char*>(SZDD_CLI) };
+        std::vector<char*> argv = { const_cast<char*>(program) };
         for (const std::string& arg : args)
-        {
             argv.push_back(const_cast<char*>(arg.c_str()));
-        }
         argv.push_back(nullptr);
-        execv(SZDD_CLI, argv.data());
+        execv(program, argv.data());
         _exit(127);
     }
     int status = 0;
@@ -33,4 +32,4 @@ CliResult runSzdd(const std::vector<std::string>& args, const std::filesystem::p
              std::string(std::istreambuf_iterator<char>(errors), {}) };
 }
 
-}  // namespace szdd_test
+}  // namespace host_test
