@@ -9,13 +9,14 @@ set -euo pipefail
 seconds=${1:-300}
 here=$(cd "$(dirname "$0")" && pwd)
 src=$here/../../../buildtools/szdd
+codec=$here/../../../szdd
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$src" -I"$src/codec" -I"$here/.." \
+    -I"$src" -I"$codec/expander" -I"$codec/compressor" -I"$here/.." \
     "$here/expand_fuzzer.cpp" "$here"/../{reference_expand,stream_feed,compress_bytes}.cpp "$src"/{expander,header}.cpp \
-    "$src"/codec/{stream_expander,compressor,match_finder,optimal_parse}.cpp \
+    "$codec"/expander/stream_expander.cpp "$codec"/compressor/{compressor,match_finder,optimal_parse}.cpp \
     -o "$work/expand_fuzzer"
 
 mkdir "$work/corpus"
