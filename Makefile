@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 RELEASE_DIR ?= build-release
-BED = tests/bed/winebed.sh run $(BUILD) $(BUILD)/tests/recorder/recorder.exe
+BED = tools/bed/winebed.sh run $(BUILD) $(BUILD)/tools/recorder/recorder.exe
 # The nested makes of the CMake build would otherwise announce every directory change.
 MAKEFLAGS += --no-print-directory
 
@@ -19,7 +19,7 @@ bootstrap:
 test: build
 	rm -rf $(BUILD)/screenshots && mkdir -p $(BUILD)/screenshots
 	@status=0; $(BED) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) || status=$$?; \
-	  tests/bed/convert-screenshots.sh $(BUILD)/screenshots; exit $$status
+	  tools/bed/convert-screenshots.sh $(BUILD)/screenshots; exit $$status
 
 # The tree's one style: `format` applies it, `format-check` fails where a source departs.
 format: bootstrap
@@ -29,10 +29,10 @@ format-check: bootstrap
 	buildtools/format.sh --check
 
 run: build
-	tests/bed/run-setup.sh $(BUILD)
+	tools/bed/run-setup.sh $(BUILD)
 
 pictures: build
-	tests/bed/run-setup.sh $(BUILD) --pictures docs
+	tools/bed/run-setup.sh $(BUILD) --pictures docs
 
 # Setup.exe around the product's files given as PROGRAM= GUIDE= LICENSE= README= BANNER=,
 # in RELEASE_DIR, installed once under Wine before it counts; SIGN_PKCS12= and

@@ -121,7 +121,7 @@ readme=$(sed -n 's/^ORRINVALE_README:FILEPATH=//p' "$build/CMakeCache.txt")
 license=$(sed -n 's/^ORRINVALE_LICENSE:FILEPATH=//p' "$build/CMakeCache.txt")
 
 cxx="i686-w64-mingw32-g++-posix -O2 -std=c++17 -static"
-$cxx -I"$root/tests/controls" -o "$build/bench-measure.exe" "$here/measure.cpp"
+$cxx -I"$root/tools/controls" -o "$build/bench-measure.exe" "$here/measure.cpp"
 # The expansion code as Setup.exe links it: the installer build's own libraries.
 $cxx -I"$root/Setup" -o "$build/bench-expand.exe" "$here/expand.cpp" \
   "$build/Setup/libsetup_lz.a" "$build/Setup/szdd_expander/libszdd_expander.a" -llz32
@@ -141,6 +141,6 @@ printf 'Setup.exe without its resources: %d bytes (%.1f KiB; limit 32 KiB): %s\n
   "$code_size" "$(awk -v b=$code_size 'BEGIN { print b / 1024 }')" \
   "$([ "$code_size" -le 32768 ] && echo within || echo OVER)"
 
-"$root/tests/bed/winebed.sh" run "$build" "$build/tests/recorder/recorder.exe" \
+"$root/tools/bed/winebed.sh" run "$build" "$build/tools/recorder/recorder.exe" \
   bash "$here/run.sh" --inside-bed "$build" "$rounds" "$program" "$guide" "$readme"
 [ "$code_size" -le 32768 ]

@@ -37,5 +37,5 @@ i686-w64-mingw32-g++-posix -O2 -std=c++17 -static -I"$root/Setup" -o "$build/ben
   "$here/timing.cpp" "$root/Setup/ImageChecksum.cpp" -limagehlp
 i686-w64-mingw32-g++-posix -O2 -std=c++17 -static -mwindows -o "$build/bench-selfcheck-flips.exe" "$here/flips.cpp"
 
-"$root/tests/bed/winebed.sh" run "$build" "$build/tests/recorder/recorder.exe" \
+"$root/tools/bed/winebed.sh" run "$build" "$build/tools/recorder/recorder.exe" \
   bash "$here/run.sh" --inside-bed "$build" "$flips" "$rounds"

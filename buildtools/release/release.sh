@@ -62,8 +62,8 @@ if [ -n "${SIGN_PKCS12:-}" ]; then
 fi
 
 echo "release: installing the new Setup.exe under Wine"
-if ! "$root/tests/bed/winebed.sh" run "$dir" "$dir/tests/recorder/recorder.exe" \
-    wine "$dir/tests/smoke/smoke_install.exe" "Z:$setup" "Z:$program" "Z:$guide" "Z:$license" "Z:$readme"; then
+if ! "$root/tools/bed/winebed.sh" run "$dir" "$dir/tools/recorder/recorder.exe" \
+    wine "$dir/tools/smoke/smoke_install.exe" "Z:$setup" "Z:$program" "Z:$guide" "Z:$license" "Z:$readme"; then
   echo "release: the installation from $setup failed; no Setup.exe" >&2
   exit 1
 fi

@@ -8,7 +8,7 @@
 set -euo pipefail
 test_exe=$1
 shift
-: "${WINEPREFIX:?run inside the test bed (tests/bed/winebed.sh run ...)}"
+: "${WINEPREFIX:?run inside the test bed (tools/bed/winebed.sh run ...)}"
 : "${SMALL_DISK_MIB:?the size of the small disk in MiB, which the build works out from the product}"
 
 small_disk=$WINEPREFIX/small-disk

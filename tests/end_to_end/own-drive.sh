@@ -5,7 +5,7 @@
 set -euo pipefail
 test_exe=$1
 shift
-: "${WINEPREFIX:?run inside the test bed (tests/bed/winebed.sh run ...)}"
+: "${WINEPREFIX:?run inside the test bed (tools/bed/winebed.sh run ...)}"
 
 drive=$WINEPREFIX/own-drive
 link=$WINEPREFIX/dosdevices/r:

@@ -152,7 +152,7 @@ run_in_bed() {
   quiet wine reg add 'HKCR\txtfile\shell\open\command' /ve /t REG_SZ \
     /d '"C:\testbed\recorder.exe" "%1"' /f
   # Holds the desktop open between the programs the command starts.
-  quiet wine "$build/tests/keeper/keeper.exe" &
+  quiet wine "$build/tools/keeper/keeper.exe" &
 
   local status=0
   "$@" || status=$?
