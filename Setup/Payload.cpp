@@ -4,7 +4,7 @@
 #include "PathText.h"
 #include "TemporaryFile.h"
 #include "resource.h"
-#include "shell/LzExpand.h"
+#include "shell/SzddExpansion.h"
 
 const Payload kProgramPayload = { IDR_PROGRAM, "Orrinvale.ex_", "Orrinvale.exe" };
 const Payload kGuidePayload = { IDR_GUIDE, "Guide.pd_", "Guide.pdf" };

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/LzExpand.h"
+#include "shell/SzddExpansion.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 #include "PackageInputs.h"
 #include "ScratchFolder.h"
 #include "resource.h"
-#include "shell/LzExpand.h"
+#include "shell/SzddExpansion.h"
 
 namespace
 {

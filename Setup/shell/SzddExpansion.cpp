@@ -1,4 +1,4 @@
-#include "LzExpand.h"
+#include "SzddExpansion.h"
 
 #include "stream_expander.h"
 
