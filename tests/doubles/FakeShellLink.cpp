@@ -20,9 +20,30 @@ std::string Narrow(LPCOLESTR wide)
     return text;
 }
 
+// Each interface's Release names that interface in the log, so the order of the two shows.
+class LinkInterface : public IShellLinkA
+{
+public:
+    ULONG STDMETHODCALLTYPE Release() final
+    {
+        return ReleaseThrough("Link.Release");
+    }
+    virtual ULONG ReleaseThrough(const char* call) = 0;
+};
+
+class FileInterface : public IPersistFile
+{
+public:
+    ULONG STDMETHODCALLTYPE Release() final
+    {
+        return ReleaseThrough("PersistFile.Release");
+    }
+    virtual ULONG ReleaseThrough(const char* call) = 0;
+};
+
 // One object behind both interfaces, as the shell's own link object is; the log shows
 // each Release with the count left, and "Link.Destroyed" when none is left.
-class FakeShellLink final : public IShellLinkA, public IPersistFile
+class FakeShellLink final : public LinkInterface, public FileInterface
 {
 public:
     FakeShellLink(bool failQuery, bool failSave) : m_failQuery(failQuery), m_failSave(failSave)
@@ -46,10 +67,10 @@ public:
     {
         return ++m_count;
     }
-    ULONG STDMETHODCALLTYPE Release() override
+    ULONG ReleaseThrough(const char* call) override
     {
         const ULONG left = --m_count;
-        LogCall("Link.Release", std::to_string(left).c_str());
+        LogCall(call, std::to_string(left).c_str());
         if (left == 0)
         {
             FakeShellLog("Link.Destroyed");

@@ -29,7 +29,7 @@ const std::vector<std::string> kFilled = {
     "Link.SetWorkingDirectory|C:\\Program Files\\Orrinvale",
     "Link.SetDescription|Readme",
     "PersistFile.Save|C:\\Programs\\OrrinvaleRostermind\\Readme.lnk|TRUE",
-    "Link.Release|1",
+    "PersistFile.Release|1",
     "Link.Release|0",
     "Link.Destroyed",
 };
@@ -93,5 +93,27 @@ TEST(InstallerShortcutCallsLong, APathOfMaxPathCharactersAsksNothingOfTheShell)
               CreateShortcut(kTarget, longLink.c_str(), "Readme"));
 
     EXPECT_TRUE(shell.Calls().empty());
+}
+}
+
+namespace
+{
+// The link path reaches the link object's Save as the ANSI text it is, character for
+// character: a non-ASCII name shows which code page it was converted from.
+TEST(InstallerShortcutCallsCodePage, TheLinkPathIsConvertedFromTheAnsiCodePage)
+{
+    CPINFO codePage = {};
+    ASSERT_TRUE(::GetCPInfo(CP_ACP, &codePage));
+    // E9 is a letter in every single-byte ANSI code page; 95 5C one character in 932, 936, 950.
+    const std::string name = codePage.MaxCharSize == 1 ? "Caf\xE9" : "\x95\x5C";
+    const std::string link = "C:\\Programs\\" + name + ".lnk";
+    FakeShellSession shell;
+    shell.Set("FAKE_SHELL_CREATE_FOLDER", "RECORD");
+    shell.Set("FAKE_SHELL_LINK", "RECORD");
+
+    EXPECT_EQ(S_OK, CreateShortcut(kTarget, link.c_str(), "Readme"));
+
+    EXPECT_EQ(shell.Calls("PersistFile.Save"),
+              std::vector<std::string>{ "PersistFile.Save|" + link + "|TRUE" });
 }
 }
