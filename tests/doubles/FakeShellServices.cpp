@@ -4,7 +4,8 @@
 //   FAKE_SHELL_LOG=path             append one line per call to this file
 //   FAKE_SHELL_FOLDER_<csidl hex>=  FAIL | FAIL:text | EMPTY | a path  (e.g. FAKE_SHELL_FOLDER_26)
 //                                   FAIL:text fails after writing the text into the buffer
-//   FAKE_SHELL_BROWSE=              NOPATH | EMPTYPATH | CANCEL | a path
+//   FAKE_SHELL_BROWSE=              NOPATH | EMPTYPATH | CANCEL | a path; the faked picker logs
+//                                   its description and calls the callback as the shell's does
 //   FAKE_SHELL_ALLOCATOR=           FAIL | NULL
 //   FAKE_SHELL_LINK=                FAIL_CREATE | FAIL_QUERY | FAIL_SAVE | RECORD
 //   FAKE_SHELL_EXECUTE=RECORD       log only, start nothing
@@ -45,6 +46,71 @@ PIDLIST_ABSOLUTE NewDummyItemList()
 
 bool fakedBrowse = false;
 std::string fakedBrowsePath;
+PCIDLIST_ABSOLUTE fakedList = nullptr;
+
+// Which list a call was given: the one the faked picker returned, or another.
+const char* ListName(const void* list)
+{
+    return list != nullptr && list == fakedList ? "the picker's list" : "another list";
+}
+
+std::string Hex(ULONG_PTR value)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%lx", static_cast<unsigned long>(value));
+    return text;
+}
+
+// The picker description as the stand-in was given it.
+void LogPickerDescription(const BROWSEINFOA& picker)
+{
+    FakeShellLog(("PickerDescription|owner " + Hex(reinterpret_cast<ULONG_PTR>(picker.hwndOwner)) + "|root " +
+                  (picker.pidlRoot ? "given" : "none") + "|title " +
+                  (picker.lpszTitle ? picker.lpszTitle : "none") + "|flags " + Hex(picker.ulFlags) +
+                  "|name buffer " + (picker.pszDisplayName ? "given" : "none"))
+                     .c_str());
+}
+
+bool insidePickerCallback = false;
+
+// Stands for the picker's window: logs each request it gets, sent during the callback or
+// posted to be handled after it.
+LRESULT CALLBACK PickerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message < WM_USER)
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    const std::string path = wParam ? std::string(reinterpret_cast<const char*>(lParam)) : "<item list>";
+    FakeShellLog((std::string("PickerWindow|") + (insidePickerCallback ? "sent" : "posted") + "|" +
+                  Hex(message) + "|" + Hex(wParam) + "|" + path)
+                     .c_str());
+    return 0;
+}
+
+// What the picker does once its window exists: calls the callback with BFFM_INITIALIZED,
+// then handles what was posted to its window.
+void PlayPickerInitialised(const BROWSEINFOA& picker)
+{
+    if (picker.lpfn == nullptr)
+    {
+        FakeShellLog("PickerCallback|none");
+        return;
+    }
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = PickerWindowProc;
+    windowClass.hInstance = ::GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "FakeShellPicker";
+    ::RegisterClassA(&windowClass);
+    HWND window = ::CreateWindowExA(0, windowClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    windowClass.hInstance, nullptr);
+    insidePickerCallback = true;
+    const int result = picker.lpfn(window, BFFM_INITIALIZED, 0, picker.lParam);
+    insidePickerCallback = false;
+    FakeShellLog(("PickerCallback|" + std::to_string(result)).c_str());
+    MSG message;
+    while (::PeekMessageA(&message, window, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&message);
+    ::DestroyWindow(window);
+}
 
 // Logs each Free and Release, so a test sees that the item list is freed.
 class RecordingAllocator final : public IMalloc
@@ -82,7 +148,7 @@ public:
     }
     void STDMETHODCALLTYPE Free(void* block) override
     {
-        FakeShellLog("Allocator.Free");
+        FakeShellLog((std::string("Allocator.Free|") + ListName(block)).c_str());
         m_real->Free(block);
     }
     SIZE_T STDMETHODCALLTYPE GetSize(void* block) override
@@ -139,15 +205,19 @@ PIDLIST_ABSOLUTE BrowseForFolder(LPBROWSEINFOA picker)
     fakedBrowse = !setting.empty();
     if (!fakedBrowse)
         return ::SHBrowseForFolderA(picker);
+    LogPickerDescription(*picker);
+    PlayPickerInitialised(*picker);
     if (setting == "CANCEL")
         return nullptr;
     fakedBrowsePath = setting == "NOPATH" || setting == "EMPTYPATH" ? std::string() : setting;
-    return NewDummyItemList();
+    PIDLIST_ABSOLUTE list = NewDummyItemList();
+    fakedList = list;
+    return list;
 }
 
 BOOL GetPathFromItemList(PCIDLIST_ABSOLUTE list, LPSTR path)
 {
-    FakeShellLog("GetPathFromItemList");
+    FakeShellLog((std::string("GetPathFromItemList|") + ListName(list)).c_str());
     if (!fakedBrowse)
         return ::SHGetPathFromIDListA(list, path);
     if (Setting("FAKE_SHELL_BROWSE") == "NOPATH")

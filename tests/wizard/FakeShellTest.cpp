@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -75,7 +76,7 @@ TEST_P(UnusablePathTest, IsReportedAndLeavesTheDestination)
     EXPECT_TRUE(IsEnabled(kNext));
     // The item list is freed all the same.
     const std::vector<std::string> log = shell_.Calls("Allocator.");
-    const auto free = std::find(log.begin(), log.end(), "Allocator.Free");
+    const auto free = std::find(log.begin(), log.end(), "Allocator.Free|the picker's list");
     EXPECT_NE(free, log.end());
     EXPECT_NE(std::find(free, log.end(), "Allocator.Release"), log.end());
     ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
@@ -100,7 +101,7 @@ TEST_P(MissingAllocatorTest, TheChoiceStillCountsAndNothingIsFreed)
     EXPECT_FALSE(ui::WaitForMessageBox(wizard_, 200)) << "a message";
     EXPECT_EQ(TextOf(kDestination), "C:\\Chosen");
     EXPECT_TRUE(Logged("GetShellAllocator"));
-    EXPECT_FALSE(Logged("Allocator.Free"));
+    EXPECT_TRUE(shell_.Calls("Allocator.Free").empty());
     // The wizard goes on as before.
     ASSERT_TRUE(wizard_.Click(kBack));
     EXPECT_TRUE(ShowsLicensePage());
@@ -144,6 +145,18 @@ TEST_P(PreselectionTest, ThePickerIsOfferedTheDestinationTextAsItStands)
     ASSERT_TRUE(wizard_.Click(kBrowse));
     EXPECT_EQ(shell_.Calls("BrowseForFolder"),
               (std::vector<std::string>{ "BrowseForFolder|" + preselection.offered }));
+    // Owned by the wizard, from the desktop down, only folders of the file system; once the
+    // picker's window exists, the callback posts it the text to select and returns 0.
+    char owner[32];
+    snprintf(owner, sizeof owner, "%lx",
+             static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(wizard_.Handle())));
+    EXPECT_EQ(shell_.Calls("Picker"),
+              (std::vector<std::string>{
+                  std::string("PickerDescription|owner ") + owner +
+                      "|root none|title Browse for install folder|flags 1|name buffer given",
+                  "PickerCallback|0",
+                  "PickerWindow|posted|466|1|" + preselection.offered,
+              }));
     EXPECT_EQ(TextOf(kDestination), preselection.destination);
     ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
 }
