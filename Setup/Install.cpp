@@ -39,7 +39,7 @@ void FindShellFolder(int commonCsidl, int ownCsidl, char (&folder)[MAX_PATH], si
 // alone names the installer's current folder on it, which may lie anywhere below the root.
 void StartFolderOf(const char* path, size_t folderLength, char (&folder)[MAX_PATH])
 {
-    const bool driveRoot = folderLength == 3 && path[1] == ':';
+    const bool driveRoot = folderLength == 3 && BeginsWithDriveRoot(path);
     const size_t length = folderLength > 0 && !driveRoot ? folderLength - 1 : folderLength;
     memcpy(folder, path, length);
     folder[length] = '\0';
@@ -60,10 +60,10 @@ void CSetupDlg::Install()
     {
         m_edits[kDestination].GetWindowText(path, MAX_PATH);
         folderLength = strlen(path);
-        if (folderLength > 0 && path[folderLength - 1] != '\\' && PlaceText(path, folderLength, "\\"))
+        if (folderLength > 0 && !EndsWithBackslash(path, folderLength) && PlaceText(path, folderLength, "\\"))
             ++folderLength;
     }
-    const bool destinationFits = folderLength > 0 && path[folderLength - 1] == '\\';
+    const bool destinationFits = EndsWithBackslash(path, folderLength);
     if (destinationFits)
     {
         CreateDirectoryChain(path);

@@ -1,5 +1,7 @@
 #include "PathText.h"
 
+#include <windows.h>
+
 #include <cstring>
 
 bool PlaceText(char* buffer, size_t bufferSize, size_t at, const char* text)
@@ -13,4 +15,34 @@ bool PlaceText(char* buffer, size_t bufferSize, size_t at, const char* text)
     }
     memcpy(buffer + at, text, length + 1);
     return true;
+}
+
+size_t NextCharacter(const char* text, size_t at)
+{
+    // CharNextA never steps over the terminator, not even after a lone lead byte.
+    return static_cast<size_t>(::CharNextA(text + at) - text);
+}
+
+bool EndsWithBackslash(const char* text, size_t length)
+{
+    size_t last = length;
+    for (size_t at = 0; at < length && text[at] != '\0'; at = NextCharacter(text, at))
+        last = at;
+    return last < length && text[last] == '\\';
+}
+
+size_t LastBackslash(const char* text, size_t from)
+{
+    size_t found = strlen(text);
+    for (size_t at = 0; text[at] != '\0'; at = NextCharacter(text, at))
+    {
+        if (at >= from && text[at] == '\\')
+            found = at;
+    }
+    return found;
+}
+
+bool BeginsWithDriveRoot(const char* path)
+{
+    return path[0] != '\0' && NextCharacter(path, 0) == 1 && path[1] == ':' && path[2] == '\\';
 }

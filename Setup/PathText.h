@@ -1,4 +1,10 @@
-// Bounded text joins for the fixed MAX_PATH buffers that hold every path.
+// Bounded text joins for the fixed MAX_PATH buffers that hold every path, and the walks
+// that find a path's backslashes.
+//
+// Paths are text of the ANSI code page. In a double-byte code page (932, 936, 949, 950)
+// the second byte of a character may be 0x5C, the backslash's ("ソ" is 83 5C in 932), so a
+// path is walked character by character and a backslash counts only as a character of its
+// own. In a single-byte code page every byte is a character.
 #pragma once
 
 #include <cstddef>
@@ -13,3 +19,18 @@ bool PlaceText(char (&buffer)[N], size_t at, const char* text)
 {
     return PlaceText(buffer, N, at, text);
 }
+
+// Where the character after the one at position `at` of the text begins: one byte on, or
+// two for a double-byte character; `at` itself at the terminator.
+size_t NextCharacter(const char* text, size_t at);
+
+// Whether the last character of the text's first `length` bytes is a backslash.
+bool EndsWithBackslash(const char* text, size_t length);
+
+// Where the text's last backslash character stands at position `from` or later; the text's
+// length when there is none.
+size_t LastBackslash(const char* text, size_t from);
+
+// Whether the path begins with a drive's root: a one-byte character, a colon and a backslash
+// ("C:\").
+bool BeginsWithDriveRoot(const char* path);

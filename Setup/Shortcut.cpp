@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "DirectoryChain.h"
+#include "PathText.h"
 #include "shell/ShellServices.h"
 
 namespace
@@ -13,15 +14,9 @@ void WorkingDirectoryOf(LPCSTR target, char (&directory)[MAX_PATH])
 {
     const size_t length = strlen(target);
     memcpy(directory, target, length + 1);
-    for (size_t i = length; i >= 1; --i)
-    {
-        if (directory[i] == '\\')
-        {
-            if (i >= 2)
-                directory[i] = '\0';
-            return;
-        }
-    }
+    const size_t backslash = LastBackslash(target, 1);
+    if (backslash >= 2 && backslash < length)
+        directory[backslash] = '\0';
 }
 }
 
