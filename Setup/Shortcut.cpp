@@ -8,14 +8,18 @@
 
 namespace
 {
-// The target's folder without its trailing backslash ("C:" for a drive's root); the
-// whole target when no backslash stands after its first two characters.
+// The target's folder without its trailing backslash, but for a drive's root ("C:\"), as
+// the program's launch gives it: the drive alone ("C:") would name the current folder on
+// that drive of whoever opens the shortcut. The whole target when no backslash stands
+// after its first two characters.
 void WorkingDirectoryOf(LPCSTR target, char (&directory)[MAX_PATH])
 {
     const size_t length = strlen(target);
     memcpy(directory, target, length + 1);
     const size_t backslash = LastBackslash(target, 1);
-    if (backslash >= 2 && backslash < length)
+    if (backslash == 2 && BeginsWithDriveRoot(target))
+        directory[3] = '\0';
+    else if (backslash >= 2 && backslash < length)
         directory[backslash] = '\0';
 }
 }

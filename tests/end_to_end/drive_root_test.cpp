@@ -1,6 +1,9 @@
 // An installation into the root of a drive: the files lie at the root, the readme opens there and
-// the program starts there, wherever the installer itself was started. own-drive.sh gives the
-// test a drive of its own, empty at the start.
+// the program starts there, wherever the installer itself was started, and so does the shortcut,
+// wherever it is opened from. own-drive.sh gives the test a drive of its own, empty at the start.
+#include <windows.h>
+#include <shellapi.h>
+
 #include <cstdlib>
 
 #include "Scenario.h"
@@ -37,7 +40,20 @@ void PrintTo(const StartPlace& row, std::ostream* out)
     *out << row.name;
 }
 
-class DriveRootInstallation : public InstallationScenario, public ::testing::WithParamInterface<StartPlace>
+// Opens a shortcut as a person's shell does, the opener's current folder being `folder`.
+bool OpenShortcutFrom(const std::string& link, const std::string& folder)
+{
+    char previous[MAX_PATH];
+    const DWORD length = GetCurrentDirectoryA(MAX_PATH, previous);
+    if (length == 0 || length >= MAX_PATH || !SetCurrentDirectoryA(folder.c_str()))
+        return false;
+    const INT_PTR opened =
+        reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", link.c_str(), nullptr, nullptr, SW_SHOW));
+    SetCurrentDirectoryA(previous);
+    return opened > 32;
+}
+
+class DriveRoot : public InstallationScenario
 {
 protected:
     void SetUp() override
@@ -59,6 +75,10 @@ protected:
 
     const std::string drive_ = OwnDrive();  // such as "R:"
     const std::string root_ = drive_ + "\\";
+};
+
+class DriveRootInstallation : public DriveRoot, public ::testing::WithParamInterface<StartPlace>
+{
 };
 
 TEST_P(DriveRootInstallation, FilesLieAtTheRootWhereTheReadmeOpensAndTheProgramRuns)
@@ -87,10 +107,23 @@ TEST_P(DriveRootInstallation, FilesLieAtTheRootWhereTheReadmeOpensAndTheProgramR
     EXPECT_EQ(TreeUnder(root_), tree) << "nothing but the files may be left at the root";
     for (const std::string& name : kInstalled)
         EXPECT_TRUE(HoldsInput(root_, name));
-    // The shortcut's working directory is the text before the target's last backslash: the
-    // drive alone.
-    EXPECT_TRUE(ShortcutIs(kDesktopLink, Shortcut{ root_ + "Orrinvale.exe", drive_, "OrrinvaleRostermind" }));
+    // The shortcut's working directory is the root with its backslash, as the launch's is.
+    EXPECT_TRUE(ShortcutIs(kDesktopLink, Shortcut{ root_ + "Orrinvale.exe", root_, "OrrinvaleRostermind" }));
     EXPECT_THAT(WaitForOpenedDocuments(1), ElementsAre(ui::RecordedOpen{ root_ + "Readme.txt", root_ }));
+    EXPECT_EQ(ProgramWorkingDirectoryThenEnd(root_), std::optional<std::string>(root_));
+}
+
+// The drive alone as the shortcut's working directory would start the program in the opener's
+// current folder on that drive.
+TEST_F(DriveRoot, TheShortcutOpenedFromAnotherFolderOfTheDriveStartsTheProgramInTheRoot)
+{
+    const std::string opener = root_ + "desk";
+    ASSERT_TRUE(CreateFolders(opener));
+    const Outcome outcome = InstallOrFail(root_, { true, false, false });
+    ASSERT_TRUE(Reported(outcome, true));
+    ASSERT_EQ(WaitForOpenedDocuments(1).size(), 1u);
+
+    ASSERT_TRUE(OpenShortcutFrom(kDesktopLink, opener)) << kDesktopLink << " does not open";
     EXPECT_EQ(ProgramWorkingDirectoryThenEnd(root_), std::optional<std::string>(root_));
 }
 

@@ -76,7 +76,7 @@ TEST_P(InstallerShortcut, SavesTargetWorkingDirectoryAndDescription)
 
 const TargetCase kTargetCases[] = {
     { "TargetInAFolder", ".\\App\\Orrinvale.exe", ".\\App" },
-    { "TargetInADriveRoot", "C:\\Orrinvale.exe", "C:" },
+    { "TargetInADriveRoot", "C:\\Orrinvale.exe", "C:\\" },
     { "OnlyBackslashIsTheSecondCharacter", "a\\Orrinvale.exe", "a\\Orrinvale.exe" },
     { "NoBackslash", "Orrinvale.exe", "Orrinvale.exe" },
 };
