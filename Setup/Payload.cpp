@@ -16,21 +16,13 @@ const char kPayloadType[] = "ORRINVALE";
 // over it; TRUE when the whole length its header records reached the installed name.
 BOOL ExpandIntoSibling(LPCSTR compressedPath, LPCSTR installedPath)
 {
-    const ExpandingSource source = OpenExpandingSource(compressedPath);
-    if (source.file == INVALID_HANDLE_VALUE)
-        return FALSE;
-
     char temporaryPath[MAX_PATH];
-    const HANDLE destination = CreateTemporaryFor(installedPath, temporaryPath, CreateExpandedFile);
+    const HANDLE destination = CreateTemporaryFor(installedPath, temporaryPath);
     if (destination == INVALID_HANDLE_VALUE)
-    {
-        CloseExpandingSource(source);
         return FALSE;
-    }
-    const LONG written = CopyExpanded(source, destination);
-    CloseExpandingSource(source);
-    const BOOL closed = CloseExpandedFile(destination);
-    if (!closed || written < 0)
+    const BOOL expanded = ExpandCompressedFile(compressedPath, destination);
+    const BOOL closed = ::CloseHandle(destination);
+    if (!expanded || !closed)
     {
         ::DeleteFileA(temporaryPath);
         return FALSE;

@@ -53,13 +53,13 @@ HANDLE CreateNewFile(LPCSTR path)
     return ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-HANDLE CreateTemporaryFor(LPCSTR finalPath, char (&temporaryPath)[MAX_PATH], HANDLE (*createNew)(LPCSTR))
+HANDLE CreateTemporaryFor(LPCSTR finalPath, char (&temporaryPath)[MAX_PATH])
 {
     for (int number = 0; number < kTemporariesPerName; ++number)
     {
         if (!TemporaryName(finalPath, number, temporaryPath))
             break;
-        HANDLE file = createNew(temporaryPath);
+        HANDLE file = CreateNewFile(temporaryPath);
         if (file != INVALID_HANDLE_VALUE)
             return file;
         if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS)

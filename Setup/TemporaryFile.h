@@ -17,10 +17,9 @@ BOOL TemporaryName(LPCSTR finalPath, int number, char (&temporaryPath)[MAX_PATH]
 // Creates exactly this file, new and open for writing; fails on any entry of that name.
 HANDLE CreateNewFile(LPCSTR path);
 
-// A temporary of finalPath made by createNew and open for writing, its name in
-// temporaryPath; INVALID_HANDLE_VALUE when none of them could be created.
-HANDLE CreateTemporaryFor(LPCSTR finalPath, char (&temporaryPath)[MAX_PATH],
-                          HANDLE (*createNew)(LPCSTR) = CreateNewFile);
+// A new temporary of finalPath open for writing, its name in temporaryPath;
+// INVALID_HANDLE_VALUE when none of them could be created.
+HANDLE CreateTemporaryFor(LPCSTR finalPath, char (&temporaryPath)[MAX_PATH]);
 
 // Moves the complete temporary over the final name in one step, replacing the entry
 // there (never what a link there leads to); the temporary is removed when that fails.

@@ -1,5 +1,6 @@
 #include "SzddExpansion.h"
 
+#include "ScopedHandle.h"
 #include "stream_expander.h"
 
 namespace
@@ -22,58 +23,36 @@ BOOL TakeOutput(HANDLE destination)
     g_expander.takeOutput();
     return written;
 }
-}
 
-ExpandingSource OpenExpandingSource(LPCSTR path)
+// The length the header records, read past it; FALSE when the file holds no SZDD header.
+BOOL ReadHeader(HANDLE source, uint32_t& expandedLength)
 {
-    ExpandingSource source = { INVALID_HANDLE_VALUE, 0 };
-    const HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return source;
     BYTE header[szdd::kHeaderSize];
     DWORD read = 0;
-    uint32_t length = 0;
-    if (!::ReadFile(file, header, sizeof header, &read, nullptr) ||
-        szdd::checkHeader(header, read, &length) != szdd::HeaderStatus::kValid || length > 0x7FFFFFFFu)
-    {
-        ::CloseHandle(file);
-        return source;
-    }
-    source.file = file;
-    source.expandedLength = length;
-    return source;
+    return ::ReadFile(source, header, sizeof header, &read, nullptr) &&
+           szdd::checkHeader(header, read, &expandedLength) == szdd::HeaderStatus::kValid &&
+           expandedLength <= 0x7FFFFFFFu;
+}
 }
 
-void CloseExpandingSource(ExpandingSource source)
+BOOL ExpandCompressedFile(LPCSTR compressedPath, HANDLE destination)
 {
-    ::CloseHandle(source.file);
-}
+    const CScopedHandle source(::CreateFileA(compressedPath, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    uint32_t expandedLength = 0;
+    if (!source.IsValid() || !ReadHeader(source.Get(), expandedLength))
+        return FALSE;
 
-HANDLE CreateExpandedFile(LPCSTR path)
-{
-    return ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-BOOL CloseExpandedFile(HANDLE file)
-{
-    return ::CloseHandle(file);
-}
-
-LONG CopyExpanded(ExpandingSource source, HANDLE destination)
-{
-    g_expander.start(source.expandedLength);
+    g_expander.start(expandedLength);
     DWORD read = 0;
-    while (::ReadFile(source.file, g_input, sizeof g_input, &read, nullptr) && read > 0)
+    while (::ReadFile(source.Get(), g_input, sizeof g_input, &read, nullptr) && read > 0)
     {
         for (DWORD used = 0; used < read;)
         {
             used += static_cast<DWORD>(g_expander.expand(g_input + used, read - used));
             if (g_expander.failed() || (g_expander.outputFull() && !TakeOutput(destination)))
-                return -1;
+                return FALSE;
         }
     }
-    if (g_expander.finish() != szdd::ExpandStatus::kComplete || !TakeOutput(destination))
-        return -1;
-    return static_cast<LONG>(source.expandedLength);
+    return g_expander.finish() == szdd::ExpandStatus::kComplete && TakeOutput(destination);
 }

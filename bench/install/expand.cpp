@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "shell/SzddExpansion.h"
 
@@ -25,18 +26,29 @@ double Milliseconds(const LARGE_INTEGER& start, const LARGE_INTEGER& end)
 
 LONG ExpandWithSetup(const char* compressed, const char* output)
 {
-    const ExpandingSource source = OpenExpandingSource(compressed);
-    if (source.file == INVALID_HANDLE_VALUE)
-        return -1;
-    const HANDLE destination = CreateExpandedFile(output);
+    const HANDLE destination =
+        CreateFileA(output, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (destination == INVALID_HANDLE_VALUE)
-    {
-        CloseExpandingSource(source);
         return -1;
-    }
-    const LONG written = CopyExpanded(source, destination);
-    CloseExpandingSource(source);
-    return CloseExpandedFile(destination) ? written : -1;
+    const BOOL expanded = ExpandCompressedFile(compressed, destination);
+    LARGE_INTEGER size = {};
+    const BOOL sized = GetFileSizeEx(destination, &size);
+    return CloseHandle(destination) && expanded && sized ? static_cast<LONG>(size.QuadPart) : -1;
+}
+
+// The expanded length an SZDD header records (bytes 10 to 13, little-endian); -1 for a file
+// that is not one.
+LONG RecordedLength(const char* compressed)
+{
+    unsigned char header[14] = {};
+    FILE* file = std::fopen(compressed, "rb");
+    const bool read = file != nullptr && std::fread(header, 1, sizeof header, file) == sizeof header;
+    if (file != nullptr)
+        std::fclose(file);
+    if (!read || std::memcmp(header, "SZDD\x88\xF0\x27\x33", 8) != 0)
+        return -1;
+    return static_cast<LONG>(header[10] | header[11] << 8 | header[12] << 16 |
+                             static_cast<unsigned long>(header[13]) << 24);
 }
 
 LONG ExpandWithPlatform(const char* compressed, const char* output)
@@ -59,14 +71,12 @@ int main(int argc, char** argv)
         std::fputs("usage: expand.exe COMPRESSED OUTPUT_FOLDER ROUNDS\n", stderr);
         return 2;
     }
-    const ExpandingSource header = OpenExpandingSource(argv[1]);
-    if (header.file == INVALID_HANDLE_VALUE)
+    const LONG expected = RecordedLength(argv[1]);
+    if (expected < 0)
     {
         std::fprintf(stderr, "expand: %s is not an SZDD file\n", argv[1]);
         return 1;
     }
-    const LONG expected = static_cast<LONG>(header.expandedLength);
-    CloseExpandingSource(header);
 
     char setupOutput[MAX_PATH], platformOutput[MAX_PATH];
     std::snprintf(setupOutput, sizeof setupOutput, "%s\\setup.out", argv[2]);

@@ -124,7 +124,7 @@ cxx="i686-w64-mingw32-g++-posix -O2 -std=c++17 -static"
 $cxx -I"$root/tools/controls" -o "$build/bench-measure.exe" "$here/measure.cpp"
 # The expansion code as Setup.exe links it: the installer build's own libraries.
 $cxx -I"$root/Setup" -o "$build/bench-expand.exe" "$here/expand.cpp" \
-  "$build/Setup/libsetup_lz.a" "$build/Setup/szdd_expander/libszdd_expander.a" -llz32
+  "$build/Setup/libsetup_szdd_expansion.a" "$build/Setup/szdd_expander/libszdd_expander.a" -llz32
 for compressor in zlib lzma; do
   makensis -V1 -DCOMPRESSOR=$compressor -DPROGRAM="$program" -DGUIDE="$guide" -DREADME="$readme" \
     -DLICENSE="$license" -DOUTFILE="$build/nsis-$compressor.exe" "$here/nsis.nsi"

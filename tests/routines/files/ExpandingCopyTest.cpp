@@ -1,5 +1,5 @@
 // The installer's expansion on real files: the package's own payloads, whole, cut short,
-// lengthened and bare, each written to a file and copied through the LZ adapter.
+// lengthened and bare, each written to a file and expanded into an open file.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -27,7 +27,7 @@ std::string PayloadBytes(WORD id)
 enum class Outcome
 {
     Expanded,
-    NotOpened,  // no SZDD header: nothing is read expanded
+    NotOpened,  // no SZDD header: nothing is read expanded, nothing written
     CopyFails,
 };
 
@@ -92,34 +92,43 @@ TEST_P(ExpandingCopy, GivesTheWholeLengthOrFails)
 {
     const std::string input = ReadFileBytes(GetParam().input);
     ASSERT_FALSE(input.empty());
-
-    const ExpandingSource source = OpenExpandingSource(WriteSource().c_str());
-    if (GetParam().outcome == Outcome::NotOpened)
-    {
-        EXPECT_EQ(INVALID_HANDLE_VALUE, source.file);
-        return;
-    }
-    ASSERT_NE(INVALID_HANDLE_VALUE, source.file);
-    EXPECT_EQ(input.size(), source.expandedLength);
-    const HANDLE destination = CreateExpandedFile((m_folder / "Expanded.exe").c_str());
+    const std::string source = WriteSource();
+    const HANDLE destination = ::CreateFileA((m_folder / "Expanded.exe").c_str(), GENERIC_WRITE, 0, nullptr,
+                                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, destination);
 
-    const LONG written = CopyExpanded(source, destination);
-    CloseExpandingSource(source);
-    EXPECT_TRUE(CloseExpandedFile(destination));
+    const BOOL expanded = ExpandCompressedFile(source.c_str(), destination);
+    EXPECT_TRUE(::CloseHandle(destination));
 
-    if (GetParam().outcome == Outcome::Expanded)
+    const std::string written = ReadFileBytes(m_folder / "Expanded.exe");
+    switch (GetParam().outcome)
     {
-        EXPECT_EQ(static_cast<LONG>(input.size()), written);
-        EXPECT_TRUE(SameBytes(input, ReadFileBytes(m_folder / "Expanded.exe")));
+    case Outcome::Expanded:
+        EXPECT_TRUE(expanded);
+        EXPECT_TRUE(SameBytes(input, written));
+        break;
+    case Outcome::NotOpened:
+        EXPECT_FALSE(expanded);
+        EXPECT_TRUE(written.empty());
+        break;
+    case Outcome::CopyFails:
+        EXPECT_FALSE(expanded);
+        EXPECT_LE(written.size(), input.size());
+        EXPECT_EQ(input.substr(0, written.size()), written) << "what came out is the start of the input";
+        break;
     }
-    else
-    {
-        EXPECT_EQ(-1, written);
-        const std::string expanded = ReadFileBytes(m_folder / "Expanded.exe");
-        EXPECT_LE(expanded.size(), input.size());
-        EXPECT_EQ(input.substr(0, expanded.size()), expanded) << "what came out is the start of the input";
-    }
+}
+
+TEST(ExpandingCopyOfNothing, AMissingFileWritesNothing)
+{
+    ScratchFolder folder;
+    const HANDLE destination = ::CreateFileA((folder / "Expanded.exe").c_str(), GENERIC_WRITE, 0, nullptr,
+                                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, destination);
+
+    EXPECT_FALSE(ExpandCompressedFile((folder / "Missing.ex_").c_str(), destination));
+    EXPECT_TRUE(::CloseHandle(destination));
+    EXPECT_TRUE(ReadFileBytes(folder / "Expanded.exe").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Package, ExpandingCopy, ::testing::ValuesIn(kSourceCases),
