@@ -27,6 +27,15 @@ void FakeShellSession::Set(const char* name, const char* value)
     m_settings.Set(name, value);
 }
 
+void FakeShellSession::Mark(const std::string& line)
+{
+    FILE* log = fopen(m_logPath.c_str(), "ab");
+    if (log == nullptr)
+        return;
+    fprintf(log, "%s\n", line.c_str());
+    fclose(log);
+}
+
 std::vector<std::string> FakeShellSession::Calls() const
 {
     return Calls("");

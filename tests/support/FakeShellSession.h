@@ -17,6 +17,8 @@ public:
 
     // Sets one of the stand-in's variables until the session ends.
     void Set(const char* name, const char* value);
+    // Adds a line of the test's own among the calls, such as the moment a button was pressed.
+    void Mark(const std::string& line);
     // The calls logged so far, one line each.
     std::vector<std::string> Calls() const;
     // Only the calls whose line starts with prefix.
