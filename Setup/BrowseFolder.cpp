@@ -1,4 +1,5 @@
 // The Browse button: the shell's folder picker, preselected on the destination text.
+#include "ComReference.h"
 #include "ProductNames.h"
 #include "SetupDlg.h"
 #include "shell/ShellServices.h"
@@ -42,9 +43,8 @@ void CSetupDlg::OnBrowse()
                    "Please check that if a remote location was selected that a share was also chosen.",
                    SETUP_CAPTION, MB_OK | MB_ICONERROR);
 
-    IMalloc* allocator = nullptr;
-    if (FAILED(GetShellAllocator(&allocator)) || allocator == nullptr)
+    CComReference<IMalloc> allocator;
+    if (FAILED(GetShellAllocator(allocator.Receive())) || !allocator)
         return;
     allocator->Free(chosen);
-    allocator->Release();
 }

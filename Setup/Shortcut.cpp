@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ComReference.h"
 #include "DirectoryChain.h"
 #include "PathText.h"
 #include "shell/ShellServices.h"
@@ -34,18 +35,16 @@ HRESULT CreateShortcut(LPCSTR target, LPCSTR linkPath, LPCSTR description)
     char workingDirectory[MAX_PATH];
     WorkingDirectoryOf(target, workingDirectory);
 
-    IShellLinkA* link = nullptr;
-    HRESULT result = CreateShellLink(&link);
+    CComReference<IShellLinkA> link;
+    HRESULT result = CreateShellLink(link.Receive());
     if (FAILED(result))
         return result;
 
-    IPersistFile* file = nullptr;
-    result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+    // Declared after the link, so released before it.
+    CComReference<IPersistFile> file;
+    result = link->QueryInterface(IID_IPersistFile, file.ReceiveAsVoid());
     if (FAILED(result))
-    {
-        link->Release();
         return result;
-    }
 
     link->SetPath(target);
     link->SetWorkingDirectory(workingDirectory);
@@ -54,9 +53,5 @@ HRESULT CreateShortcut(LPCSTR target, LPCSTR linkPath, LPCSTR description)
     WCHAR widePath[MAX_PATH];
     widePath[0] = L'\0';
     ::MultiByteToWideChar(CP_ACP, 0, linkPath, -1, widePath, MAX_PATH);
-    result = file->Save(widePath, TRUE);
-
-    file->Release();
-    link->Release();
-    return result;
+    return file->Save(widePath, TRUE);
 }
