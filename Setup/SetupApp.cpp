@@ -12,7 +12,7 @@ BOOL CSetupApp::InitInstance()
 {
     // A copy changed on its way here (a broken download) would install what it carries
     // as if it were the product: it stops before the wizard, having written nothing.
-    if (!OwnFileChecksumMatches())
+    if (!OwnFileIsIntact())
     {
         ::MessageBoxA(nullptr,
                       "This copy of " PRODUCT_DISPLAY_NAME " Setup is damaged. Please obtain a new copy.",

@@ -5,6 +5,7 @@ include(ExternalProject)
 set(HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host)
 set(SZDD_TOOL ${HOST_TOOLS_DIR}/szdd)
 set(INPUT_CHECK_TOOL ${HOST_TOOLS_DIR}/check-inputs)
+set(SEAL_TOOL ${HOST_TOOLS_DIR}/seal-image)
 
 ExternalProject_Add(buildtools
   SOURCE_DIR ${CMAKE_SOURCE_DIR}/buildtools
@@ -12,5 +13,5 @@ ExternalProject_Add(buildtools
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${SZDD_TOOL} ${INPUT_CHECK_TOOL}
+  BUILD_BYPRODUCTS ${SZDD_TOOL} ${INPUT_CHECK_TOOL} ${SEAL_TOOL}
   USES_TERMINAL_BUILD ON)

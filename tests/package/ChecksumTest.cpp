@@ -1,5 +1,6 @@
-// Every installer the build makes carries the checksum of its own file in its header, which
-// the start-up check recomputes; a copy changed anywhere no longer agrees with it.
+// Every installer the build makes carries the PE CheckSum of its own file and a seal (the
+// file's length and CRC-32) that the start-up check compares; a copy damaged in any of the
+// ways a download or a disk damages a file agrees with neither, while a signed copy agrees.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,9 +10,11 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "Damage.h"
 #include "Files.h"
 #include "ImageChecksum.h"
 #include "ScratchFolder.h"
@@ -19,10 +22,65 @@
 
 namespace
 {
+const char kMarker[] = "ImgSeal1";
+const size_t kOptionalHeader = 4 + 20;
+
 std::string BuildFile(const std::string& relative)
 {
     const std::string setup = SetupExePath();
     return setup.substr(0, setup.size() - strlen("Setup.exe")) + relative;
+}
+
+std::wstring Wide(const std::string& path)
+{
+    std::wstring wide(path.size() + 1, L'\0');
+    const int length =
+        ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+    wide.resize(length > 0 ? length - 1 : 0);
+    return wide;
+}
+
+uint32_t Load32(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+// The seal's place: its marker, once in the file.
+size_t SealAt(const std::string& bytes)
+{
+    const size_t at = bytes.find(kMarker, 0, 8);
+    EXPECT_NE(at, std::string::npos) << "no seal";
+    EXPECT_EQ(bytes.find(kMarker, at + 1, 8), std::string::npos) << "a second seal";
+    return at == std::string::npos ? 0 : at;
+}
+
+bool IsIntact(const std::string& path, size_t sealAt)
+{
+    return FileIsIntact(Wide(path).c_str(), static_cast<DWORD>(sealAt)) != FALSE;
+}
+
+bool ChecksumHolds(std::string bytes)
+{
+    DWORD recorded = 0;
+    DWORD computed = 0;
+    return ::CheckSumMappedFile(&bytes[0], static_cast<DWORD>(bytes.size()), &recorded, &computed) !=
+               nullptr &&
+           recorded != 0 && recorded == computed;
+}
+
+// CRC-32/ISO-HDLC a bit at a time: the definition, apart from the installer's sliced table.
+uint32_t BitwiseCrc32(const std::string& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes)
+    {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
 }
 
 // Setup.exe and every test build beside it: the executables that carry a program payload.
@@ -48,108 +106,187 @@ std::vector<std::string> Installers()
     return installers;
 }
 
-TEST(PackageChecksum, EveryInstallerHoldsTheSumOfItsFileInItsHeader)
+TEST(PackageChecksum, EveryInstallerHoldsTheSumAndTheSealOfItsFile)
 {
     const std::vector<std::string> installers = Installers();
     EXPECT_GE(installers.size(), 4u) << "the test builds were not found";
     for (const std::string& installer : installers)
     {
-        std::string bytes = ReadFileBytes(installer);
-        ASSERT_GT(bytes.size(), 4096u) << installer;
-        DWORD recorded = 0;
-        DWORD computed = 0;
-        ASSERT_NE(nullptr,
-                  ::CheckSumMappedFile(&bytes[0], static_cast<DWORD>(bytes.size()), &recorded, &computed))
-            << installer;
+        SCOPED_TRACE(installer);
+        const std::string bytes = ReadFileBytes(installer);
+        ASSERT_GT(bytes.size(), 4096u);
+        EXPECT_TRUE(ChecksumHolds(bytes));
 
-        EXPECT_NE(0u, recorded) << installer;
-        EXPECT_EQ(computed, recorded) << installer;
-        EXPECT_TRUE(FileChecksumMatches(installer.c_str())) << installer;
+        // The seal's CRC is that of the file with the CheckSum, the certificate entry and the
+        // seal's value counted as zero.
+        const size_t seal = SealAt(bytes);
+        const size_t pe = Load32(bytes, 0x3C);
+        std::string covered = bytes;
+        memset(&covered[seal + 8], 0, 8);
+        memset(&covered[pe + kOptionalHeader + 64], 0, 4);
+        memset(&covered[pe + kOptionalHeader + 96 + 4 * 8], 0, 8);
+        EXPECT_EQ(Load32(bytes, seal + 8), bytes.size()) << "the sealed length";
+        EXPECT_EQ(Load32(bytes, seal + 12), BitwiseCrc32(covered)) << "the sealed CRC-32";
+        EXPECT_TRUE(IsIntact(installer, seal));
     }
 }
 
-enum class Edit
+struct Row
 {
-    None,
-    FlipBit,
-    FlipRecordedSum,
-    CutTwoBytes,
-    AddOneByte,
+    damage::Kind kind;
+    int copies;
 };
 
-struct Change
+void PrintTo(const Row& row, std::ostream* out)
 {
-    const char* label;
-    Edit edit;
-    size_t at;  // for FlipBit, from the start of the file; SIZE_MAX for its last byte
-    bool agrees;
-};
-
-void PrintTo(const Change& change, std::ostream* out)
-{
-    *out << change.label;
+    *out << damage::Name(row.kind);
 }
 
-std::string Changed(std::string bytes, const Change& change)
-{
-    DWORD peHeader = 0;
-    memcpy(&peHeader, bytes.data() + 0x3C, sizeof peHeader);
-    switch (change.edit)
-    {
-    case Edit::None:
-        break;
-    case Edit::FlipBit:
-        bytes[change.at == SIZE_MAX ? bytes.size() - 1 : change.at] ^= 0x01;
-        break;
-    case Edit::FlipRecordedSum:
-        bytes[peHeader + 4 + 20 + 64] ^= 0x01;
-        break;
-    case Edit::CutTwoBytes:
-        bytes.resize(bytes.size() - 2);
-        break;
-    case Edit::AddOneByte:
-        bytes += '\x01';
-        break;
-    }
-    return bytes;
-}
-
-class PackageChecksumChange : public ::testing::TestWithParam<Change>
+class PackageChecksumDamage : public ::testing::TestWithParam<Row>
 {
 protected:
     ScratchFolder m_folder;
 };
 
-// The sum is made of 16-bit words: a flip in either byte of a word, a byte added to make
-// the length odd, bytes cut off and a changed recorded sum are all seen.
-TEST_P(PackageChecksumChange, IsSeenByTheCheck)
+// Each copy is refused; those the CheckSum alone lets through are made so, which shows.
+TEST_P(PackageChecksumDamage, IsRefusedByTheCheck)
 {
-    const std::string bytes = ReadFileBytes(SetupExePath());
-    ASSERT_GT(bytes.size(), 4096u);
-    ASSERT_TRUE(WriteBytes(m_folder / "Setup.exe", Changed(bytes, GetParam())));
-
-    EXPECT_EQ(GetParam().agrees, FileChecksumMatches((m_folder / "Setup.exe").c_str()) != FALSE);
+    const std::string setup = ReadFileBytes(SetupExePath());
+    damage::Parts parts;
+    std::string error;
+    ASSERT_TRUE(damage::FindParts(setup, ReadFileBytes(PROGRAM_PAYLOAD_FILE), ReadFileBytes(BANNER_FILE),
+                                  ReadFileBytes(SetupExePath() + ".map"), "_ZN9CSetupDlg7InstallEv", parts,
+                                  error))
+        << error;
+    const size_t seal = SealAt(setup);
+    std::mt19937 random(static_cast<unsigned>(GetParam().kind) + 17);
+    for (int i = 0; i < GetParam().copies; ++i)
+    {
+        std::string where;
+        const std::string copy = damage::Damaged(setup, parts, GetParam().kind, random, where);
+        SCOPED_TRACE(where);
+        ASSERT_NE(copy, setup);
+        ASSERT_TRUE(WriteBytes(m_folder / "Setup.exe", copy));
+        if (damage::KeepsChecksum(GetParam().kind))
+        {
+            EXPECT_TRUE(ChecksumHolds(copy)) << "the CheckSum alone would have let it through";
+        }
+        EXPECT_FALSE(IsIntact(m_folder / "Setup.exe", seal));
+    }
 }
 
-const Change kChanges[] = {
-    { "Unchanged", Edit::None, 0, true },
-    { "LowByteOfAWord", Edit::FlipBit, 5000, false },
-    { "HighByteOfAWord", Edit::FlipBit, 5001, false },
-    { "LastByte", Edit::FlipBit, SIZE_MAX, false },
-    { "RecordedSum", Edit::FlipRecordedSum, 0, false },
-    { "CutShort", Edit::CutTwoBytes, 0, false },
-    { "OddLength", Edit::AddOneByte, 0, false },
+const Row kRows[] = {
+    { damage::Kind::FlipBit, 20 },        { damage::Kind::CutShort, 5 },
+    { damage::Kind::Appended, 5 },        { damage::Kind::AppendedUnseen, 1 },
+    { damage::Kind::ZeroedChecksum, 1 },  { damage::Kind::SwappedWords, 20 },
+    { damage::Kind::ComplementPair, 20 }, { damage::Kind::CancellingFlips, 20 },
+    { damage::Kind::SwappedBlocks, 20 },  { damage::Kind::ResourceId, 20 },
+    { damage::Kind::CodeAfterCheck, 20 },
 };
 
-INSTANTIATE_TEST_SUITE_P(Copies, PackageChecksumChange, ::testing::ValuesIn(kChanges),
-                         [](const ::testing::TestParamInfo<Change>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Copies, PackageChecksumDamage, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info)
+                         { return damage::Name(info.param.kind); });
+
+enum class Signing
+{
+    AsSigned,
+    PaddingNotZero,
+    BytesAfterTheTable,
+    ChangedAfterSigning,
+};
+
+struct SignedRow
+{
+    const char* label;
+    Signing signing;
+    size_t oddBytes;  // bytes of an unsealed tail the seal covers, so signing pads
+    bool agrees;
+};
+
+void PrintTo(const SignedRow& row, std::ostream* out)
+{
+    *out << row.label;
+}
+
+// A copy sealed anew over `tail` added: its length then needs signing's padding.
+std::string ResealedWithTail(const std::string& setup, size_t seal, size_t tail)
+{
+    std::string copy = setup + std::string(tail, '\x5A');
+    const size_t pe = Load32(copy, 0x3C);
+    std::string covered = copy;
+    memset(&covered[seal + 8], 0, 8);
+    memset(&covered[pe + kOptionalHeader + 64], 0, 4);
+    const uint32_t length = static_cast<uint32_t>(copy.size());
+    const uint32_t crc = BitwiseCrc32(covered);
+    memcpy(&copy[seal + 8], &length, 4);
+    memcpy(&copy[seal + 12], &crc, 4);
+    const uint32_t checksum = damage::ChecksumOf(copy);
+    memcpy(&copy[pe + kOptionalHeader + 64], &checksum, 4);
+    return copy;
+}
+
+class PackageChecksumSigned : public ::testing::TestWithParam<SignedRow>
+{
+protected:
+    ScratchFolder m_folder;
+};
+
+// Signing adds zeros up to a multiple of eight and the certificate table, names the table in
+// the data directory and writes the CheckSum anew: the seal still holds, and nothing else may
+// differ.
+TEST_P(PackageChecksumSigned, AgreesOnlyWhenSigningAloneChangedIt)
+{
+    const std::string setup = ReadFileBytes(SetupExePath());
+    const size_t seal = SealAt(setup);
+    const std::string unsigned_ = ResealedWithTail(setup, seal, GetParam().oddBytes);
+    ASSERT_TRUE(WriteBytes(m_folder / "Unsigned.exe", unsigned_));
+    ASSERT_TRUE(IsIntact(m_folder / "Unsigned.exe", seal)) << "the resealed copy";
+
+    std::mt19937 random(5);
+    std::string copy = damage::SignedLike(unsigned_, random);
+    const size_t pe = Load32(copy, 0x3C);
+    const size_t table = Load32(copy, pe + kOptionalHeader + 96 + 4 * 8);
+    ASSERT_EQ(table, (unsigned_.size() + 7) / 8 * 8);
+    switch (GetParam().signing)
+    {
+    case Signing::AsSigned:
+        break;
+    case Signing::PaddingNotZero:
+        copy[unsigned_.size()] = 1;
+        break;
+    case Signing::BytesAfterTheTable:
+        copy += std::string(8, '\0');
+        break;
+    case Signing::ChangedAfterSigning:
+        copy[seal - 100] ^= 0x01;
+        copy[seal - 99] ^= 0x01;
+        break;
+    }
+    const uint32_t checksum = damage::ChecksumOf(copy);
+    memcpy(&copy[pe + kOptionalHeader + 64], &checksum, 4);
+    ASSERT_TRUE(WriteBytes(m_folder / "Setup.exe", copy));
+
+    EXPECT_EQ(GetParam().agrees, IsIntact(m_folder / "Setup.exe", seal));
+}
+
+const SignedRow kSignedRows[] = {
+    { "Signed", Signing::AsSigned, 0, true },
+    { "SignedAfterPadding", Signing::AsSigned, 3, true },
+    { "PaddingNotZero", Signing::PaddingNotZero, 3, false },
+    { "BytesAfterTheTable", Signing::BytesAfterTheTable, 0, false },
+    { "ChangedAfterSigning", Signing::ChangedAfterSigning, 0, false },
+};
+
+INSTANTIATE_TEST_SUITE_P(Copies, PackageChecksumSigned, ::testing::ValuesIn(kSignedRows),
+                         [](const ::testing::TestParamInfo<SignedRow>& info) { return info.param.label; });
 
 TEST(PackageChecksumOfOtherFiles, AFileThatIsNoExecutableOrIsMissingNeverAgrees)
 {
     ScratchFolder folder;
     ASSERT_TRUE(WriteBytes(folder / "Readme.txt", std::string(8192, 'r')));
 
-    EXPECT_FALSE(FileChecksumMatches((folder / "Readme.txt").c_str()));
-    EXPECT_FALSE(FileChecksumMatches((folder / "Missing.exe").c_str()));
+    EXPECT_FALSE(IsIntact(folder / "Readme.txt", 1000));
+    EXPECT_FALSE(IsIntact(folder / "Missing.exe", 1000));
 }
 }

@@ -1,0 +1,39 @@
+#include "WordSum.h"
+
+namespace imageseal
+{
+
+// Folding the carries once at the end gives what folding them after every word gives, and
+// as 0x10000 folds to 1, two words may be added as one 32-bit value.
+void WordSum::Add(const uint8_t* bytes, size_t count)
+{
+    size_t i = 0;
+    if (m_pendingLow && count > 0)
+    {
+        m_total += m_low | (static_cast<uint32_t>(bytes[0]) << 8);
+        m_pendingLow = false;
+        i = 1;
+    }
+    for (; i + 4 <= count; i += 4)
+    {
+        m_total += bytes[i] | (static_cast<uint32_t>(bytes[i + 1]) << 8) |
+                   (static_cast<uint32_t>(bytes[i + 2]) << 16) | (static_cast<uint32_t>(bytes[i + 3]) << 24);
+    }
+    for (; i + 2 <= count; i += 2)
+        m_total += bytes[i] | (static_cast<uint32_t>(bytes[i + 1]) << 8);
+    if (i < count)
+    {
+        m_low = bytes[i];
+        m_pendingLow = true;
+    }
+}
+
+uint32_t WordSum::Folded() const
+{
+    uint64_t sum = m_total + (m_pendingLow ? m_low : 0);
+    while (sum > 0xFFFF)
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    return static_cast<uint32_t>(sum);
+}
+
+}  // namespace imageseal
