@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Crc32.h"
+#include "ScopedHandle.h"
 #include "ImageSeal.h"
 #include "WordSum.h"
 
@@ -167,15 +168,15 @@ bool OffsetInOwnFile(const void* address, DWORD& offset)
 
 BOOL FileIsIntact(LPCWSTR path, DWORD sealOffset)
 {
-    HANDLE file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    CScopedHandle file(::CreateFileW(path, GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.IsValid())
         return FALSE;
     BYTE* piece = static_cast<BYTE*>(::HeapAlloc(::GetProcessHeap(), 0, kChunkSize));
-    const BOOL intact = piece != nullptr && SumsAgree(file, piece, sealOffset);
+    const BOOL intact = piece != nullptr && SumsAgree(file.Get(), piece, sealOffset);
     if (piece != nullptr)
         ::HeapFree(::GetProcessHeap(), 0, piece);
-    ::CloseHandle(file);
     return intact;
 }
 

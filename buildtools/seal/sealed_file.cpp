@@ -18,7 +18,8 @@ const uint32_t kResourceDirectory = 2;
 
 uint32_t Load32(const std::vector<uint8_t>& bytes, size_t at)
 {
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+           (static_cast<uint32_t>(bytes[at + 3]) << 24);
 }
 
 uint16_t Load16(const std::vector<uint8_t>& bytes, size_t at)

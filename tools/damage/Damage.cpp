@@ -370,7 +370,8 @@ unsigned ChecksumOf(const std::string& file)
     {
         if (at >= field && at < field + 4)
             continue;
-        sum += static_cast<uint8_t>(file[at]) | (at + 1 < file.size() ? static_cast<uint8_t>(file[at + 1]) << 8 : 0);
+        sum += static_cast<uint8_t>(file[at]) |
+               (at + 1 < file.size() ? static_cast<uint8_t>(file[at + 1]) << 8 : 0);
         sum = (sum & 0xFFFF) + (sum >> 16);
     }
     sum = (sum & 0xFFFF) + (sum >> 16);
