@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "LicenseTitle.h"
 #include "Package.h"
 #include "PathText.h"
 #include "ProductNames.h"
@@ -15,17 +16,12 @@ namespace
 const int kLicensePage = 0;
 const int kDestinationPage = 1;
 
-// The license's first line is the display name, a blank and "V": the version starts here.
-const DWORD kVersionIndex = 21;
-const size_t kVersionLabelSize = 100;
-
 // "Version " and the version from the license's first line, cut to fit the label.
 void BuildVersionLabel(const PackageResource& license, char (&label)[kVersionLabelSize])
 {
-    static const char kPrefix[] = "Version ";
-    size_t length = sizeof kPrefix - 1;
-    memcpy(label, kPrefix, length);
-    for (DWORD i = kVersionIndex; i < license.size && length + 1 < kVersionLabelSize; ++i)
+    size_t length = sizeof kVersionLabelPrefix - 1;
+    memcpy(label, kVersionLabelPrefix, length);
+    for (DWORD i = kLicenseVersionIndex; i < license.size && length + 1 < kVersionLabelSize; ++i)
     {
         const char c = static_cast<char>(license.bytes[i]);
         if (c == '\n' || c == '\r' || c == '\0')

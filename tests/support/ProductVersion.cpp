@@ -1,12 +1,8 @@
 #include "ProductVersion.h"
 
 #include "Files.h"
+#include "LicenseTitle.h"
 #include "PackageInputs.h"
-
-namespace
-{
-const std::string kVersionLineStart = "OrrinvaleRostermind V";
-}
 
 std::string LicenseFirstLine()
 {
@@ -17,5 +13,5 @@ std::string LicenseFirstLine()
 std::string ProductVersion()
 {
     const std::string line = LicenseFirstLine();
-    return line.rfind(kVersionLineStart, 0) == 0 ? line.substr(kVersionLineStart.size()) : "";
+    return line.rfind(kLicenseTitle, 0) == 0 ? line.substr(kLicenseVersionIndex) : "";
 }

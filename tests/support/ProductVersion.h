@@ -6,5 +6,6 @@
 
 // The license input's first line, without its CR LF.
 std::string LicenseFirstLine();
-// What follows "OrrinvaleRostermind V" on that line; empty when the line does not open so.
+// What follows the license title ("OrrinvaleRostermind V") on that line; empty when the line
+// does not open so.
 std::string ProductVersion();
