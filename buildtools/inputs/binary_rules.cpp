@@ -1,6 +1,9 @@
 #include "binary_rules.h"
 
 #include <cstring>
+#include <optional>
+
+#include "banner_format.h"
 
 namespace inputs
 {
@@ -40,15 +43,9 @@ constexpr std::uint32_t kDll = 0x2000;
 constexpr std::uint32_t kPe32 = 0x10B;
 constexpr std::uint32_t kPe32Plus = 0x20B;
 
-constexpr std::int32_t kBannerWidth = 561;
-constexpr std::int32_t kBannerHeight = 150;
-constexpr std::uint32_t kBannerPixelBytes = ((kBannerWidth * 3 + 3) & ~3) * kBannerHeight;
-constexpr std::uint32_t kFileHeaderBytes = 14;
-constexpr std::uint32_t kInfoHeaderBytes = 40;
-
-}  // namespace
-
-Result checkProgram(InputFile& file)
+// The fault that leaves the rest of a program's headers unreadable, if any.
+std::optional<Finding> programFault(InputFile& file, std::uint32_t& characteristicsAt,
+                                    std::uint32_t& characteristics)
 {
     const std::vector<std::uint8_t> head = file.read(0, 64);
     if (!startsWith(head, "MZ"))
@@ -65,76 +62,101 @@ Result checkProgram(InputFile& file)
     }
     if (pe.size() < 26)
         return errorAt(offset(peAt + pe.size()), "the file ends inside the PE header");
-    const std::uint32_t characteristics = le16(pe, 4 + 18);
     const std::uint32_t magic = le16(pe, 24);
     if (magic != kPe32 && magic != kPe32Plus)
     {
         return errorAt(offset(peAt + 24), "no PE32 optional header (magic " + std::to_string(magic) +
                                               "): not a Windows executable");
     }
-    if (!(characteristics & kExecutableImage))
-    {
-        return errorAt(offset(peAt + 22), "the image is not marked executable: not a program");
-    }
-    if (characteristics & kDll)
-        return errorAt(offset(peAt + 22), "a DLL, not a program");
+    characteristicsAt = peAt + 22;
+    characteristics = le16(pe, 4 + 18);
     return std::nullopt;
 }
 
-Result checkGuide(InputFile& file)
+}  // namespace
+
+void checkProgram(InputFile& file, Findings& findings)
+{
+    std::uint32_t characteristicsAt = 0;
+    std::uint32_t characteristics = 0;
+    if (std::optional<Finding> fault = programFault(file, characteristicsAt, characteristics))
+    {
+        findings.push_back(*fault);
+        return;
+    }
+    if (!(characteristics & kExecutableImage))
+        findings.push_back(
+            errorAt(offset(characteristicsAt), "the image is not marked executable: not a program"));
+    if (characteristics & kDll)
+        findings.push_back(errorAt(offset(characteristicsAt), "a DLL, not a program"));
+}
+
+void checkGuide(InputFile& file, Findings& findings)
 {
     const std::vector<std::uint8_t> head = file.read(0, 5);
     if (!startsWith(head, "%PDF-"))
-        return errorAt(offset(0), "does not begin with %PDF-: not a PDF document" + lookalike(head));
-    return std::nullopt;
+        findings.push_back(
+            errorAt(offset(0), "does not begin with %PDF-: not a PDF document" + lookalike(head)));
 }
 
-Result checkBanner(InputFile& file)
+void checkBanner(InputFile& file, Findings& findings)
 {
-    const std::vector<std::uint8_t> head = file.read(0, kFileHeaderBytes + kInfoHeaderBytes);
+    const std::vector<std::uint8_t> head = file.read(0, kBannerPixelsAt);
     if (!startsWith(head, "BM"))
-        return errorAt(offset(0), "no BM signature: not a bitmap file" + lookalike(head));
-    if (head.size() < kFileHeaderBytes + 4)
-        return errorAt(offset(head.size()), "the file ends inside the bitmap header");
-    const std::uint32_t infoBytes = le32(head, 14);
-    if (infoBytes != kInfoHeaderBytes)
     {
-        return errorAt(offset(14), "a " + std::to_string(infoBytes) +
-                                       "-byte bitmap header; save it as a Windows 3 bitmap (40-byte header)");
+        findings.push_back(errorAt(offset(0), "no BM signature: not a bitmap file" + lookalike(head)));
+        return;
     }
-    if (head.size() < kFileHeaderBytes + kInfoHeaderBytes)
-        return errorAt(offset(head.size()), "the file ends inside the bitmap header");
+    if (head.size() < kBitmapFileHeaderBytes + 4)
+    {
+        findings.push_back(errorAt(offset(head.size()), "the file ends inside the bitmap header"));
+        return;
+    }
+    const std::uint32_t infoBytes = le32(head, 14);
+    if (infoBytes != kBitmapInfoHeaderBytes)
+    {
+        findings.push_back(
+            errorAt(offset(14), "a " + std::to_string(infoBytes) +
+                                    "-byte bitmap header; save it as a Windows 3 bitmap (40-byte "
+                                    "header; ImageMagick: BMP3:)"));
+        return;
+    }
+    if (head.size() < kBannerPixelsAt)
+    {
+        findings.push_back(errorAt(offset(head.size()), "the file ends inside the bitmap header"));
+        return;
+    }
     const std::int32_t width = static_cast<std::int32_t>(le32(head, 18));
     const std::int32_t height = static_cast<std::int32_t>(le32(head, 22));
     if (height < 0)
-        return errorAt(offset(22), "rows stored top-down (negative height); store them bottom-up");
-    if (width != kBannerWidth || height != kBannerHeight)
+        findings.push_back(
+            errorAt(offset(22), "rows stored top-down (negative height); store them bottom-up"));
+    if (width != kBannerWidth || (height != kBannerHeight && height != -kBannerHeight))
     {
-        return errorAt(offset(18), std::to_string(width) + " x " + std::to_string(height) +
-                                       " pixels; the banner is 561 x 150");
+        findings.push_back(errorAt(offset(18), std::to_string(width) + " x " +
+                                                   std::to_string(height < 0 ? -height : height) +
+                                                   " pixels; the banner is 561 x 150"));
     }
     const std::uint32_t bits = le16(head, 28);
-    if (le16(head, 26) != 1 || bits != 24)
-    {
-        return errorAt(offset(28), std::to_string(bits) + " bits per pixel; the banner has 24");
-    }
+    if (le16(head, 26) != 1 || bits != kBannerBitsPerPixel)
+        findings.push_back(errorAt(offset(28), std::to_string(bits) + " bits per pixel; the banner has 24"));
     if (le32(head, 30) != 0)
-        return errorAt(offset(30), "compressed pixels; the banner is stored uncompressed");
+        findings.push_back(errorAt(offset(30), "compressed pixels; the banner is stored uncompressed"));
     if (le32(head, 46) != 0)
-        return errorAt(offset(46), "a colour table; a 24-bit banner has none");
+        findings.push_back(errorAt(offset(46), "a colour table; a 24-bit banner has none"));
     const std::uint32_t pixelsAt = le32(head, 10);
-    if (pixelsAt != kFileHeaderBytes + kInfoHeaderBytes)
+    if (pixelsAt != kBannerPixelsAt)
     {
-        return errorAt(offset(10), "pixels at offset " + std::to_string(pixelsAt) +
-                                       "; they follow the header directly, at 54");
+        findings.push_back(errorAt(offset(10), "pixels at offset " + std::to_string(pixelsAt) +
+                                                   "; they follow the header directly, at 54"));
     }
-    if (file.size() < pixelsAt + kBannerPixelBytes)
+    if (file.size() < std::uint64_t{ pixelsAt } + kBannerPixelBytes)
     {
-        return errorAt(offset(file.size()),
-                       "the pixels end early: " + std::to_string(file.size() - pixelsAt) + " of " +
-                           std::to_string(kBannerPixelBytes) + " bytes");
+        const std::uint64_t present = file.size() > pixelsAt ? file.size() - pixelsAt : 0;
+        findings.push_back(errorAt(offset(file.size()), "the pixels end early: " + std::to_string(present) +
+                                                            " of " + std::to_string(kBannerPixelBytes) +
+                                                            " bytes"));
     }
-    return std::nullopt;
 }
 
 }  // namespace inputs

@@ -9,10 +9,11 @@ namespace inputs
 {
 
 // MZ and PE signatures, an executable image, not a DLL.
-Result checkProgram(InputFile& file);
+void checkProgram(InputFile& file, Findings& findings);
 // "%PDF-" at the start.
-Result checkGuide(InputFile& file);
-// 561 x 150 pixels, 24 bits, uncompressed, bottom-up, a 40-byte header and no colour table.
-Result checkBanner(InputFile& file);
+void checkGuide(InputFile& file, Findings& findings);
+// 561 x 150 pixels, 24 bits, uncompressed, bottom-up, a 40-byte header and no colour table;
+// every field that departs is a finding of its own.
+void checkBanner(InputFile& file, Findings& findings);
 
 }  // namespace inputs

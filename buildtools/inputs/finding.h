@@ -1,9 +1,9 @@
-// What a check found wrong with one input: where in the file, and what.
+// What a check found wrong with one input: where in the file, what, and what to do.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace inputs
 {
@@ -15,7 +15,8 @@ struct Finding
     std::string what;
 };
 
-using Result = std::optional<Finding>;
+// Every fault of one input, in the order of the file.
+using Findings = std::vector<Finding>;
 
 inline Finding errorAt(std::string where, std::string what)
 {

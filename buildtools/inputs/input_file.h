@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ public:
     // Opens `path`; on failure `problem` says why (missing, a folder, unreadable, empty).
     explicit InputFile(const std::string& path);
 
-    const Result& problem() const
+    const std::optional<Finding>& problem() const
     {
         return problem_;
     }
@@ -36,7 +37,7 @@ public:
 private:
     std::ifstream stream_;
     std::uint64_t size_ = 0;
-    Result problem_;
+    std::optional<Finding> problem_;
 };
 
 }  // namespace inputs

@@ -1,6 +1,7 @@
 // check-inputs: checks the product's files before the build packs them, and prints one line
-// for each that is wrong, naming the setting to fix, the file and the place in it.
-//   check-inputs --program F --guide F --license F --readme F --banner F
+// for every fault of every file, naming the setting to fix, the file, the place in it and what
+// to do. With --print-version it prints the license's version once all passed.
+//   check-inputs [--print-version] --program F --guide F --license F --readme F --banner F
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -32,58 +33,92 @@ struct Input
     const char* setting;  // the make variable and the CMake cache variable
     std::string path;
     std::uint64_t size = 0;
+    std::string version;  // the license's, once it passed
 };
+
+// Past this many lines for one file the rest are counted, not listed.
+constexpr std::size_t kMaxLinesPerFile = 20;
 
 int errors = 0;
 
-void report(const Input& input, const Finding& finding)
+void report(const Input& input, const Findings& findings)
 {
-    if (!finding.warning)
-        ++errors;
-    std::fprintf(stderr, "check-inputs: %s: %s: %s: %s%s%s\n", finding.warning ? "warning" : "error",
-                 input.setting, input.path.c_str(), finding.where.c_str(), finding.where.empty() ? "" : ": ",
-                 finding.what.c_str());
+    std::size_t shown = 0;
+    for (const Finding& finding : findings)
+    {
+        if (!finding.warning)
+            ++errors;
+        if (++shown > kMaxLinesPerFile)
+            continue;
+        std::fprintf(stderr, "check-inputs: %s: %s: %s: %s%s%s\n", finding.warning ? "warning" : "error",
+                     input.setting, input.path.c_str(), finding.where.c_str(),
+                     finding.where.empty() ? "" : ": ", finding.what.c_str());
+    }
+    if (shown > kMaxLinesPerFile)
+    {
+        std::fprintf(stderr, "check-inputs: error: %s: %s: %zu more faults\n", input.setting,
+                     input.path.c_str(), shown - kMaxLinesPerFile);
+    }
 }
 
-Result checkContent(Input& input, InputFile& file)
+void checkContent(Input& input, InputFile& file, Findings& findings)
 {
     switch (input.kind)
     {
     case Kind::Program:
-        return checkProgram(file);
+        checkProgram(file, findings);
+        return;
     case Kind::Guide:
-        return checkGuide(file);
+        checkGuide(file, findings);
+        return;
     case Kind::Banner:
-        return checkBanner(file);
+        checkBanner(file, findings);
+        return;
     case Kind::Readme:
-        return checkText(file.readAll());
+        checkText(file.readAll(), findings);
+        return;
     case Kind::License:
     {
         const std::vector<std::uint8_t> text = file.readAll();
-        Result fault = checkText(text);
-        if (!fault)
-            fault = checkTitle(text);
-        if (!fault)
-            fault = checkVersionFits(versionOf(text));
-        return fault;
+        checkText(text, findings);
+        if (hasUtf16Mark(text))
+            return;
+        checkTitle(text, findings);
+        if (findings.empty())
+        {
+            input.version = versionOf(text);
+            checkVersionFits(input.version, findings);
+        }
+        return;
     }
     }
-    return std::nullopt;
+}
+
+bool isPayload(const Input& input)
+{
+    return input.kind == Kind::Program || input.kind == Kind::Guide;
 }
 
 // True when the input passed (warnings pass).
 bool check(Input& input)
 {
     InputFile file(input.path);
-    Result fault = file.problem();
-    if (!fault)
-        fault = checkFileSize(file.size());
-    if (!fault)
-        fault = checkContent(input, file);
+    Findings findings;
+    if (file.problem())
+        findings.push_back(*file.problem());
+    else
+        checkFileSize(file.size(), isPayload(input) ? kMaxPayloadBytes : kMaxSetupBytes,
+                      isPayload(input) ? "a payload" : "Setup.exe", findings);
+    if (findings.empty())
+        checkContent(input, file, findings);
     input.size = file.size();
-    if (fault)
-        report(input, *fault);
-    return !fault || fault->warning;
+    report(input, findings);
+    for (const Finding& finding : findings)
+    {
+        if (!finding.warning)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -91,13 +126,20 @@ bool check(Input& input)
 int main(int argc, char** argv)
 {
     Input inputs[] = {
-        { Kind::Program, "--program", "PROGRAM= / ORRINVALE_PROGRAM", "" },
-        { Kind::Guide, "--guide", "GUIDE= / ORRINVALE_GUIDE", "" },
-        { Kind::License, "--license", "LICENSE= / ORRINVALE_LICENSE", "" },
-        { Kind::Readme, "--readme", "README= / ORRINVALE_README", "" },
-        { Kind::Banner, "--banner", "BANNER= / ORRINVALE_BANNER", "" },
+        { Kind::Program, "--program", "PROGRAM= / ORRINVALE_PROGRAM", "", 0, "" },
+        { Kind::Guide, "--guide", "GUIDE= / ORRINVALE_GUIDE", "", 0, "" },
+        { Kind::License, "--license", "LICENSE= / ORRINVALE_LICENSE", "", 0, "" },
+        { Kind::Readme, "--readme", "README= / ORRINVALE_README", "", 0, "" },
+        { Kind::Banner, "--banner", "BANNER= / ORRINVALE_BANNER", "", 0, "" },
     };
     int given = 0;
+    bool printVersion = false;
+    if (argc > 1 && std::strcmp(argv[1], "--print-version") == 0)
+    {
+        printVersion = true;
+        --argc;
+        ++argv;
+    }
     for (int i = 1; i + 1 < argc; i += 2)
     {
         for (Input& input : inputs)
@@ -111,7 +153,9 @@ int main(int argc, char** argv)
     }
     if (argc != 11 || given != 5)
     {
-        std::fprintf(stderr, "usage: check-inputs --program F --guide F --license F --readme F --banner F\n");
+        std::fprintf(stderr,
+                     "usage: check-inputs [--print-version] --program F --guide F --license F --readme F "
+                     "--banner F\n");
         return 2;
     }
 
@@ -125,8 +169,11 @@ int main(int argc, char** argv)
         const Input& largest = program.size >= guide.size ? program : guide;
         const std::uint64_t payloads = worstPayloadBytes(program.size) + worstPayloadBytes(guide.size);
         const std::uint64_t resources = inputs[2].size + inputs[3].size + inputs[4].size;
-        if (Result fault = checkExecutableSize(payloads, resources))
-            report(largest, *fault);
+        Findings findings;
+        checkSetupSize(payloads, resources, findings);
+        report(largest, findings);
     }
+    if (errors == 0 && printVersion)
+        std::printf("%s\n", inputs[2].version.c_str());
     return errors == 0 ? 0 : 1;
 }

@@ -5,12 +5,13 @@
 namespace inputs
 {
 
-Result checkFileSize(std::uint64_t size)
+void checkFileSize(std::uint64_t size, std::uint64_t limit, const char* holder, Findings& findings)
 {
-    if (size <= kMaxFileBytes)
-        return std::nullopt;
-    return errorAt("", std::to_string(size) + " bytes; the package records sizes in 32 bits, at most " +
-                           std::to_string(kMaxFileBytes));
+    if (size > limit)
+    {
+        findings.push_back(errorAt("", std::to_string(size) + " bytes; " + holder + " holds at most " +
+                                           std::to_string(limit)));
+    }
 }
 
 std::uint64_t worstPayloadBytes(std::uint64_t size)
@@ -18,14 +19,15 @@ std::uint64_t worstPayloadBytes(std::uint64_t size)
     return 14 + size + (size + 7) / 8;
 }
 
-Result checkExecutableSize(std::uint64_t payloadBytes, std::uint64_t resourceBytes)
+void checkSetupSize(std::uint64_t payloadBytes, std::uint64_t resourceBytes, Findings& findings)
 {
     const std::uint64_t total = payloadBytes + resourceBytes + kStubAllowance;
-    if (total <= kMaxExecutableBytes)
-        return std::nullopt;
-    return errorAt("", "the installer would take up to " + std::to_string(total) +
-                           " bytes with it; a 32-bit executable holds at most " +
-                           std::to_string(kMaxExecutableBytes));
+    if (total > kMaxSetupBytes)
+    {
+        findings.push_back(errorAt("", "the installer would take up to " + std::to_string(total) +
+                                           " bytes with it; Setup.exe holds at most " +
+                                           std::to_string(kMaxSetupBytes)));
+    }
 }
 
 }  // namespace inputs

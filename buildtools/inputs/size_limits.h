@@ -1,5 +1,5 @@
-// The 32-bit limits of the formats the inputs end up in: an SZDD payload records its expanded
-// length in 32 bits, and a 32-bit executable with all its resources must fit below 4 GiB.
+// How large the inputs may be: a payload no larger than the installer expands, and the whole
+// Setup.exe small enough for a 32-bit process to map with room to spare.
 #pragma once
 
 #include <cstdint>
@@ -9,20 +9,22 @@
 namespace inputs
 {
 
-constexpr std::uint64_t kMaxFileBytes = 0xFFFFFFFFull;
-// The image is loaded at 0x400000 and must end below 4 GiB.
-constexpr std::uint64_t kMaxExecutableBytes = 0x100000000ull - 0x400000ull;
+// The program and the guide each: the most the installer expands.
+constexpr std::uint64_t kMaxPayloadBytes = 0x7FFFFFFF;
+// Setup.exe with everything in it. A process without large-address awareness has 2 GiB of
+// address space, which its image shares with the loader, the heap and the shell's modules.
+constexpr std::uint64_t kMaxSetupBytes = 1ull << 30;
 // Room for the installer's own code, headers and the resources besides the inputs.
 constexpr std::uint64_t kStubAllowance = 1ull << 20;
 
-// An input too large for a payload's length field or a resource's size.
-Result checkFileSize(std::uint64_t size);
+// A finding when a file of `size` bytes is larger than `limit`, named by what holds it.
+void checkFileSize(std::uint64_t size, std::uint64_t limit, const char* holder, Findings& findings);
 
 // The most an SZDD file of `size` bytes can take: the header, and a control byte for
 // every eight literals.
 std::uint64_t worstPayloadBytes(std::uint64_t size);
 
-// The installer around payloads and resources of these sizes, at its largest.
-Result checkExecutableSize(std::uint64_t payloadBytes, std::uint64_t resourceBytes);
+// A finding when the installer around payloads and resources of these sizes could pass its limit.
+void checkSetupSize(std::uint64_t payloadBytes, std::uint64_t resourceBytes, Findings& findings);
 
 }  // namespace inputs

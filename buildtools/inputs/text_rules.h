@@ -11,18 +11,18 @@
 namespace inputs
 {
 
-// The license's first line is this title, then the version up to the line's end.
-constexpr char kTitle[] = "OrrinvaleRostermind V";
-// The wizard builds "Version " and the version in 100 bytes.
-constexpr std::size_t kMaxVersionLength = 91;
+// Every fault of a text, by position, each with what to do about it.
+void checkText(const std::vector<std::uint8_t>& text, Findings& findings);
 
-// The first fault of a text, by position.
-Result checkText(const std::vector<std::uint8_t>& text);
+// Every fault of the license's first line (read past a UTF-8 byte-order mark): the title, then
+// a version that starts with a digit right after the "V", has no blank at its end and fits
+// the wizard's label text.
+void checkTitle(const std::vector<std::uint8_t>& text, Findings& findings);
 
-// The first fault of the license's first line, for a text that passed checkText.
-Result checkTitle(const std::vector<std::uint8_t>& text);
+// Whether a text opens with a UTF-16 byte-order mark: then nothing in it reads as ASCII.
+bool hasUtf16Mark(const std::vector<std::uint8_t>& text);
 
-// The version on a license's first line (for a text that passed both checks).
+// What follows the title on the license's first line, up to the line's end.
 std::string versionOf(const std::vector<std::uint8_t>& text);
 
 }  // namespace inputs

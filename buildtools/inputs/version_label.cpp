@@ -1,8 +1,6 @@
 #include "version_label.h"
 
-#include <cstring>
-
-#include "text_rules.h"
+#include "LicenseTitle.h"
 #include "version_label_font.h"
 
 namespace inputs
@@ -19,16 +17,17 @@ int labelTextPixels(const std::string& text)
     return pixels;
 }
 
-Result checkVersionFits(const std::string& version)
+void checkVersionFits(const std::string& version, Findings& findings)
 {
-    const std::string label = "Version " + version;
+    const std::string label = kVersionLabelPrefix + version;
     const int pixels = labelTextPixels(label);
-    if (pixels <= kVersionLabelPixels)
-        return std::nullopt;
-    return warningAt("line 1, byte " + std::to_string(std::strlen(kTitle) + 1),
-                     "\"" + label + "\" takes " + std::to_string(pixels) +
-                         " pixels and the wizard's version label shows " +
-                         std::to_string(kVersionLabelPixels) + ": it will be cut");
+    if (pixels > kVersionLabelPixels)
+    {
+        findings.push_back(warningAt("line 1, byte " + std::to_string(kLicenseVersionIndex + 1),
+                                     "\"" + label + "\" takes " + std::to_string(pixels) +
+                                         " pixels and the wizard's version label shows " +
+                                         std::to_string(kVersionLabelPixels) + ": it will be cut"));
+    }
 }
 
 }  // namespace inputs

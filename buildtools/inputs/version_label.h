@@ -12,6 +12,6 @@ namespace inputs
 int labelTextPixels(const std::string& text);
 
 // A warning when "Version " and `version` are wider than the label.
-Result checkVersionFits(const std::string& version);
+void checkVersionFits(const std::string& version, Findings& findings);
 
 }  // namespace inputs

@@ -1,5 +1,5 @@
-// Inputs too large for the package's 32-bit sizes, made as sparse files: a real header and a
-// hole up to the size.
+// Inputs larger than the installer expands or than Setup.exe may be, made as sparse files: a real header and
+// a hole up to the size.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,24 +43,35 @@ protected:
     fs::path dir_;
 };
 
-constexpr std::uintmax_t k4GiB = 0x100000000ull;
+constexpr std::uintmax_t k1GiB = 1ull << 30;
+constexpr std::uintmax_t k2GiB = 2ull << 30;
 
-TEST_F(LargeInputs, AProgramPastTheLengthFieldIsRefused)
+TEST_F(LargeInputs, AProgramPastTheExpandersLimitIsRefused)
 {
     inputs_test::InputFiles files = inputs_test::goodInputs();
-    files["--program"] = stretched("good/Program.exe", "Orrinvale.exe", k4GiB);
+    files["--program"] = stretched("good/Program.exe", "Orrinvale.exe", k2GiB);
     const inputs_test::CheckRun run = inputs_test::runCheck(files);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.lines, std::vector<std::string>{
                              "check-inputs: error: PROGRAM= / ORRINVALE_PROGRAM: " + files["--program"] +
-                             ": 4294967296 bytes; the package records sizes in 32 bits, at most "
-                             "4294967295" });
+                             ": 2147483648 bytes; a payload holds at most 2147483647" });
 }
 
-TEST_F(LargeInputs, AGuideAtTheLengthFieldsLimitStillMakesTooLargeAnExecutable)
+TEST_F(LargeInputs, AProgramOfFourGigabytesIsRefusedBeforeItIsRead)
 {
     inputs_test::InputFiles files = inputs_test::goodInputs();
-    files["--guide"] = stretched("good/Guide.pdf", "Guide.pdf", k4GiB - 1);
+    files["--program"] = stretched("good/Program.exe", "Orrinvale.exe", 2 * k2GiB);
+    const inputs_test::CheckRun run = inputs_test::runCheck(files);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.lines, std::vector<std::string>{
+                             "check-inputs: error: PROGRAM= / ORRINVALE_PROGRAM: " + files["--program"] +
+                             ": 4294967296 bytes; a payload holds at most 2147483647" });
+}
+
+TEST_F(LargeInputs, AGuideAtTheExpandersLimitStillMakesTooLargeAnInstaller)
+{
+    inputs_test::InputFiles files = inputs_test::goodInputs();
+    files["--guide"] = stretched("good/Guide.pdf", "Guide.pdf", k2GiB - 1);
     const inputs_test::CheckRun run = inputs_test::runCheck(files);
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.lines.size(), 1u);
@@ -69,15 +80,15 @@ TEST_F(LargeInputs, AGuideAtTheLengthFieldsLimitStillMakesTooLargeAnExecutable)
                                  0),
               0u)
         << run.lines[0];
-    EXPECT_NE(run.lines[0].find("; a 32-bit executable holds at most 4290772992"), std::string::npos)
+    EXPECT_NE(run.lines[0].find(" bytes with it; Setup.exe holds at most 1073741824"), std::string::npos)
         << run.lines[0];
 }
 
 TEST_F(LargeInputs, TwoPayloadsThatFitAloneButNotTogetherAreRefused)
 {
     inputs_test::InputFiles files = inputs_test::goodInputs();
-    files["--program"] = stretched("good/Program.exe", "Orrinvale.exe", 2000000000);
-    files["--guide"] = stretched("good/Guide.pdf", "Guide.pdf", 1900000000);
+    files["--program"] = stretched("good/Program.exe", "Orrinvale.exe", 600000000);
+    files["--guide"] = stretched("good/Guide.pdf", "Guide.pdf", 500000000);
     const inputs_test::CheckRun run = inputs_test::runCheck(files);
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.lines.size(), 1u);
@@ -87,13 +98,23 @@ TEST_F(LargeInputs, TwoPayloadsThatFitAloneButNotTogetherAreRefused)
         << run.lines[0];
 }
 
-TEST_F(LargeInputs, APayloadOfAGigabyteFits)
+TEST_F(LargeInputs, AProgramOfAGigabyteMakesTooLargeAnInstaller)
 {
     inputs_test::InputFiles files = inputs_test::goodInputs();
-    files["--program"] = stretched("good/Program.exe", "Orrinvale.exe", 1u << 30);
+    files["--program"] = stretched("good/Program.exe", "Orrinvale.exe", k1GiB);
+    const inputs_test::CheckRun run = inputs_test::runCheck(files);
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_NE(run.lines[0].find("Setup.exe holds at most 1073741824"), std::string::npos) << run.lines[0];
+}
+
+TEST_F(LargeInputs, AProgramOfNineHundredMegabytesFits)
+{
+    inputs_test::InputFiles files = inputs_test::goodInputs();
+    files["--program"] = stretched("good/Program.exe", "Orrinvale.exe", 900000000);
     const inputs_test::CheckRun run = inputs_test::runCheck(files);
     EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.lines.empty());
+    EXPECT_TRUE(run.lines.empty()) << run.lines.front();
 }
 
 }  // namespace
