@@ -35,6 +35,17 @@ add_custom_command(OUTPUT ${PACKAGE_INPUTS_CHECKED}
   COMMENT "Checking the product's files"
   VERBATIM)
 add_custom_target(package_inputs_checked DEPENDS ${PACKAGE_INPUTS_CHECKED})
+
+# The banner the package carries: the input's pixels under the header the package fixes (its
+# image size and resolution), whatever values the drawing program wrote there.
+set(PACKAGED_BANNER ${CMAKE_BINARY_DIR}/Setup/package/Banner.bmp)
+add_custom_command(OUTPUT ${PACKAGED_BANNER}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/Setup/package
+  COMMAND ${NORMALISE_BANNER_TOOL} ${PACKAGE_BANNER} ${PACKAGED_BANNER}
+  DEPENDS ${PACKAGE_BANNER} ${PACKAGE_INPUTS_CHECKED} ${NORMALISE_BANNER_TOOL} buildtools
+  COMMENT ""
+  VERBATIM)
+add_custom_target(packaged_banner DEPENDS ${PACKAGED_BANNER})
 if(NOT ORRINVALE_PROGRAM)
   add_dependencies(package_inputs_checked Orrinvale)
 endif()

@@ -123,6 +123,17 @@ TEST_F(PackageResources, TheBannerIsA561By150TrueColourBitmap)
     EXPECT_EQ(0u, header.biClrUsed);
 }
 
+TEST_F(PackageResources, TheBannersPixelsAreTheConfiguredBitmaps)
+{
+    const std::string banner = m_setup.Resource(RT_BITMAP, 103);
+    const std::string input = ReadFileBytes(BANNER_INPUT);
+    // The input's pixels follow its file header (14 bytes) and information header (40 bytes).
+    ASSERT_GE(input.size(), 54u + 252600u) << BANNER_INPUT;
+    ASSERT_EQ(252640u, banner.size());
+    EXPECT_TRUE(banner.compare(40, 252600, input, 54, 252600) == 0)
+        << "the banner's pixels differ from those of " << BANNER_INPUT;
+}
+
 struct TextCase
 {
     const char* label;
