@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "DirectoryChain.h"
+#include "Leftovers.h"
 #include "PathText.h"
 #include "Payload.h"
 #include "ProductNames.h"
 #include "SetupDlg.h"
 #include "Shortcut.h"
-#include "TemporaryFile.h"
 #include "resource.h"
 #include "shell/ShellServices.h"
 

@@ -1,5 +1,6 @@
 #include "Payload.h"
 
+#include "FileEntry.h"
 #include "Package.h"
 #include "PathText.h"
 #include "TemporaryFile.h"
@@ -16,18 +17,9 @@ const char kPayloadType[] = "ORRINVALE";
 // over it; TRUE when the whole length its header records reached the installed name.
 BOOL ExpandIntoSibling(LPCSTR compressedPath, LPCSTR installedPath)
 {
-    char temporaryPath[MAX_PATH];
-    const HANDLE destination = CreateTemporaryFor(installedPath, temporaryPath);
-    if (destination == INVALID_HANDLE_VALUE)
-        return FALSE;
-    const BOOL expanded = ExpandCompressedFile(compressedPath, destination);
-    const BOOL closed = ::CloseHandle(destination);
-    if (!expanded || !closed)
-    {
-        ::DeleteFileA(temporaryPath);
-        return FALSE;
-    }
-    return MoveOverFinalName(temporaryPath, installedPath);
+    CTemporaryFile expanded;
+    return expanded.Create(installedPath) && ExpandCompressedFile(compressedPath, expanded.Handle()) &&
+           expanded.Commit();
 }
 }
 
@@ -37,22 +29,16 @@ BOOL WriteResourceFile(LPCSTR path, WORD id, LPCSTR type)
     if (resource.bytes == nullptr)
         return FALSE;
 
-    char temporaryPath[MAX_PATH];
-    HANDLE file = CreateTemporaryFor(path, temporaryPath);
-    if (file == INVALID_HANDLE_VALUE)
+    CTemporaryFile file;
+    if (!file.Create(path))
         return FALSE;
     // One write straight from the module's memory; a short write (a full disk) fails.
     DWORD written = 0;
-    const bool complete =
-        resource.size == 0 ||
-        (::WriteFile(file, resource.bytes, resource.size, &written, nullptr) && written == resource.size);
-    const bool closed = ::CloseHandle(file) != FALSE;
-    if (!complete || !closed)
-    {
-        ::DeleteFileA(temporaryPath);
+    if (resource.size != 0 &&
+        (!::WriteFile(file.Handle(), resource.bytes, resource.size, &written, nullptr) ||
+         written != resource.size))
         return FALSE;
-    }
-    return MoveOverFinalName(temporaryPath, path);
+    return file.Commit();
 }
 
 BOOL ExtractPayload(char* workingPath, size_t folderLength, const Payload& payload)

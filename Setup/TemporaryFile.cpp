@@ -4,35 +4,6 @@
 
 #include "PathText.h"
 
-namespace
-{
-// Whether a non-folder entry lies at path; a link counts even when it leads nowhere.
-bool FileEntryExists(LPCSTR path)
-{
-    WIN32_FIND_DATAA entry;
-    HANDLE search = ::FindFirstFileA(path, &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    ::FindClose(search);
-    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-// Which leftover of the name an entry of the folder is: the number of its temporary,
-// kTemporariesPerName for the name itself when that is an intermediate, -1 for neither.
-// File names compare as the file system compares them, without regard to case.
-int LeftoverIndex(const LeftoverName& leftover, LPCSTR entryName)
-{
-    if (leftover.intermediate && _stricmp(entryName, leftover.name) == 0)
-        return kTemporariesPerName;
-    const size_t length = strlen(entryName);
-    char temporaryName[MAX_PATH];
-    if (length == 0 || length != strlen(leftover.name) ||
-        !TemporaryName(leftover.name, entryName[length - 1] - '0', temporaryName))
-        return -1;
-    return _stricmp(entryName, temporaryName) == 0 ? entryName[length - 1] - '0' : -1;
-}
-}
-
 BOOL TemporaryName(LPCSTR finalPath, int number, char (&temporaryPath)[MAX_PATH])
 {
     const size_t length = strlen(finalPath);
@@ -47,86 +18,46 @@ BOOL TemporaryName(LPCSTR finalPath, int number, char (&temporaryPath)[MAX_PATH]
     return TRUE;
 }
 
-HANDLE CreateNewFile(LPCSTR path)
+CTemporaryFile::~CTemporaryFile()
 {
-    // CREATE_NEW fails on any entry of that name, a link leading nowhere included.
-    return ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!m_committed)
+        Remove();
 }
 
-HANDLE CreateTemporaryFor(LPCSTR finalPath, char (&temporaryPath)[MAX_PATH])
+BOOL CTemporaryFile::Create(LPCSTR finalPath)
 {
+    if (!PlaceText(m_finalPath, 0, finalPath))
+        return FALSE;
     for (int number = 0; number < kTemporariesPerName; ++number)
     {
-        if (!TemporaryName(finalPath, number, temporaryPath))
+        if (!TemporaryName(finalPath, number, m_path))
             break;
-        HANDLE file = CreateNewFile(temporaryPath);
-        if (file != INVALID_HANDLE_VALUE)
-            return file;
+        // CREATE_NEW fails on any entry of that name, a link leading nowhere included.
+        m_file.Reset(
+            ::CreateFileA(m_path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (m_file.IsValid())
+            return TRUE;
         if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS)
             break;
     }
-    temporaryPath[0] = '\0';
-    return INVALID_HANDLE_VALUE;
-}
-
-BOOL MoveOverFinalName(LPCSTR temporaryPath, LPCSTR finalPath)
-{
-    if (::MoveFileExA(temporaryPath, finalPath, MOVEFILE_REPLACE_EXISTING))
-        return TRUE;
-    // The temporary is this run's own new file: deleting it follows nothing.
-    ::DeleteFileA(temporaryPath);
+    m_path[0] = '\0';
     return FALSE;
 }
 
-void RemoveEntry(LPCSTR path)
+BOOL CTemporaryFile::Commit()
 {
-    if (!FileEntryExists(path))
-        return;
-    char scratch[MAX_PATH];
-    HANDLE file = CreateTemporaryFor(path, scratch);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    ::CloseHandle(file);
-    if (MoveOverFinalName(scratch, path))
-        ::DeleteFileA(path);
+    if (!m_file.IsValid() || !m_file.Close() ||
+        !::MoveFileExA(m_path, m_finalPath, MOVEFILE_REPLACE_EXISTING))
+        return FALSE;
+    m_committed = true;
+    return TRUE;
 }
 
-void RemoveLeftovers(char* workingPath, size_t folderLength, const LeftoverName* names, WORD* found,
-                     size_t count)
+void CTemporaryFile::Remove()
 {
-    for (size_t i = 0; i < count; ++i)
-        found[i] = 0;
-    if (!PlaceText(workingPath, MAX_PATH, folderLength, "*"))
+    if (m_path[0] == '\0')
         return;
-    // The names are gathered first, so that no removal changes the folder being read.
-    WIN32_FIND_DATAA entry;
-    HANDLE search = ::FindFirstFileA(workingPath, &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do
-    {
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-            continue;
-        for (size_t i = 0; i < count; ++i)
-        {
-            const int index = LeftoverIndex(names[i], entry.cFileName);
-            if (index >= 0)
-                found[i] = static_cast<WORD>(found[i] | 1u << index);
-        }
-    } while (::FindNextFileA(search, &entry));
-    ::FindClose(search);
-
-    char temporaryPath[MAX_PATH];
-    for (size_t i = 0; i < count; ++i)
-    {
-        if (found[i] == 0 || !PlaceText(workingPath, MAX_PATH, folderLength, names[i].name))
-            continue;
-        for (int number = 0; number < kTemporariesPerName; ++number)
-        {
-            if ((found[i] & 1u << number) != 0 && TemporaryName(workingPath, number, temporaryPath))
-                RemoveEntry(temporaryPath);
-        }
-        if ((found[i] & 1u << kTemporariesPerName) != 0)
-            RemoveEntry(workingPath);
-    }
+    m_file.Close();
+    // The temporary is this owner's own new file: deleting it follows nothing.
+    ::DeleteFileA(m_path);
 }

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include <cstddef>
+#include "ScopedHandle.h"
 
 // The temporaries of a name: its last three characters replaced by '~', the name's
 // last character and one digit ("Orrinvale.exe" gives "Orrinvale.~e0" to
@@ -14,39 +14,33 @@
 const int kTemporariesPerName = 10;
 BOOL TemporaryName(LPCSTR finalPath, int number, char (&temporaryPath)[MAX_PATH]);
 
-// Creates exactly this file, new and open for writing; fails on any entry of that name.
-HANDLE CreateNewFile(LPCSTR path);
-
-// A new temporary of finalPath open for writing, its name in temporaryPath;
-// INVALID_HANDLE_VALUE when none of them could be created.
-HANDLE CreateTemporaryFor(LPCSTR finalPath, char (&temporaryPath)[MAX_PATH]);
-
-// Moves the complete temporary over the final name in one step, replacing the entry
-// there (never what a link there leads to); the temporary is removed when that fails.
-BOOL MoveOverFinalName(LPCSTR temporaryPath, LPCSTR finalPath);
-
-// Removes the file entry at path itself. Deleting a name that is a link follows the link
-// under Wine, so a new empty file is first moved over the name and then deleted. A
-// folder, or an entry that cannot be replaced, stays.
-void RemoveEntry(LPCSTR path);
-
-// A file name whose leftovers a run removes: its temporaries, and the entry of the name
-// itself when the name only ever holds an intermediate file.
-struct LeftoverName
+// One file being written: the owner of its temporary from creation until the temporary
+// has taken the final name, or has been removed when it never does.
+class CTemporaryFile
 {
-    LPCSTR name;
-    bool intermediate;
+public:
+    CTemporaryFile() = default;
+    CTemporaryFile(const CTemporaryFile&) = delete;
+    CTemporaryFile& operator=(const CTemporaryFile&) = delete;
+    // Removes the temporary unless it was committed.
+    ~CTemporaryFile();
+
+    // Creates a new temporary of finalPath, open for writing; FALSE when none of its names
+    // could be created.
+    BOOL Create(LPCSTR finalPath);
+    HANDLE Handle() const
+    {
+        return m_file.Get();
+    }
+    // Closes the complete file and moves it over the final name, replacing the entry there
+    // (never what a link there leads to). FALSE when either fails; the temporary then goes.
+    BOOL Commit();
+
+private:
+    void Remove();
+
+    CScopedHandle m_file;
+    char m_path[MAX_PATH] = "";
+    char m_finalPath[MAX_PATH] = "";
+    bool m_committed = false;
 };
-
-// Removes what an interrupted run left of each name in the folder at folderLength of
-// workingPath, name by name, after one look through the folder: the file entries whose
-// names are exactly these leftovers (found holds one mask per name). Folders stay.
-void RemoveLeftovers(char* workingPath, size_t folderLength, const LeftoverName* names, WORD* found,
-                     size_t count);
-
-template <size_t N>
-void RemoveLeftovers(char* workingPath, size_t folderLength, const LeftoverName (&names)[N])
-{
-    WORD found[N];
-    RemoveLeftovers(workingPath, folderLength, names, found, N);
-}

@@ -13,7 +13,7 @@
 #include "Files.h"
 #include "Payload.h"
 #include "ScratchFolder.h"
-#include "TemporaryFile.h"
+#include "Leftovers.h"
 #include "TestPayloads.h"
 
 namespace
