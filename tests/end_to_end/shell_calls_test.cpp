@@ -73,7 +73,8 @@ Calls Query(int csidl, DWORD flags)
 // Up to the installation: COM, then the wizard's own question for Program Files.
 Calls Opening()
 {
-    return Calls{ "InitializeCom" } + Query(CSIDL_PROGRAM_FILES, SHGFP_TYPE_CURRENT) + Calls{ kPressedInstall };
+    return Calls{ "InitializeCom" } + Query(CSIDL_PROGRAM_FILES, SHGFP_TYPE_CURRENT) +
+           Calls{ kPressedInstall };
 }
 
 Calls AllUsersFolders()
@@ -84,14 +85,16 @@ Calls AllUsersFolders()
 
 Calls DesktopLink(const Places& run)
 {
-    return Link(run.folder + "Orrinvale.exe", run.desktop + "\\OrrinvaleRostermind.lnk", "OrrinvaleRostermind");
+    return Link(run.folder + "Orrinvale.exe", run.desktop + "\\OrrinvaleRostermind.lnk",
+                "OrrinvaleRostermind");
 }
 
 Calls MenuLinks(const Places& run)
 {
     const std::string group = run.programs + "\\OrrinvaleRostermind\\";
     return Link(run.folder + "Orrinvale.exe", group + "OrrinvaleRostermind.lnk", "OrrinvaleRostermind") +
-           Link(run.folder + "Guide.pdf", group + "OrrinvaleRostermind Guide.lnk", "OrrinvaleRostermind Guide") +
+           Link(run.folder + "Guide.pdf", group + "OrrinvaleRostermind Guide.lnk",
+                "OrrinvaleRostermind Guide") +
            Link(run.folder + "Readme.txt", group + "Readme.lnk", "Readme");
 }
 
@@ -121,37 +124,59 @@ void PrintTo(const CallsCase& row, std::ostream* out)
 }
 
 const CallsCase kCallsCases[] = {
-    { "EveryOption", "C:\\e2e\\calls", { true, true, true }, {}, false,
+    { "EveryOption",
+      "C:\\e2e\\calls",
+      { true, true, true },
+      {},
+      false,
       [](const Places& run)
       {
           return Opening() + Chain(run.folder) + AllUsersFolders() + DesktopLink(run) + MenuLinks(run) +
                  Calls{ kAnswered } + OpenReadme(run) + StartProgram(run);
       } },
-    { "NoOption", "C:\\e2e\\calls", { false, false, false }, {}, false,
+    { "NoOption",
+      "C:\\e2e\\calls",
+      { false, false, false },
+      {},
+      false,
       [](const Places& run)
       { return Opening() + Chain(run.folder) + AllUsersFolders() + Calls{ kAnswered } + OpenReadme(run); } },
-    { "StartMenuAndLaunch", "C:\\e2e\\calls", { false, true, true }, {}, false,
+    { "StartMenuAndLaunch",
+      "C:\\e2e\\calls",
+      { false, true, true },
+      {},
+      false,
       [](const Places& run)
       {
           return Opening() + Chain(run.folder) + AllUsersFolders() + MenuLinks(run) + Calls{ kAnswered } +
                  OpenReadme(run) + StartProgram(run);
       } },
     // The user's own folder is asked for, with the same flags, when the all-users one fails.
-    { "OwnFolders", "C:\\e2e\\calls", { true, true, false },
-      { { "FAKE_SHELL_FOLDER_19", "FAIL" }, { "FAKE_SHELL_FOLDER_17", "FAIL" } }, true,
+    { "OwnFolders",
+      "C:\\e2e\\calls",
+      { true, true, false },
+      { { "FAKE_SHELL_FOLDER_19", "FAIL" }, { "FAKE_SHELL_FOLDER_17", "FAIL" } },
+      true,
       [](const Places& run)
       {
           return Opening() + Chain(run.folder) + Query(CSIDL_COMMON_DESKTOPDIRECTORY, SHGFP_TYPE_DEFAULT) +
                  Query(CSIDL_DESKTOPDIRECTORY, SHGFP_TYPE_DEFAULT) +
-                 Query(CSIDL_COMMON_PROGRAMS, SHGFP_TYPE_DEFAULT) + Query(CSIDL_PROGRAMS, SHGFP_TYPE_DEFAULT) +
-                 DesktopLink(run) + MenuLinks(run) + Calls{ kAnswered } + OpenReadme(run);
+                 Query(CSIDL_COMMON_PROGRAMS, SHGFP_TYPE_DEFAULT) +
+                 Query(CSIDL_PROGRAMS, SHGFP_TYPE_DEFAULT) + DesktopLink(run) + MenuLinks(run) +
+                 Calls{ kAnswered } + OpenReadme(run);
       } },
     // Below a file: no item can be written, so no link is made and nothing is opened.
-    { "Failure", "C:\\e2e\\file\\calls", { true, true, true }, {}, false,
-      [](const Places& run) { return Opening() + Chain(run.folder) + AllUsersFolders() + Calls{ kAnswered }; } },
+    { "Failure",
+      "C:\\e2e\\file\\calls",
+      { true, true, true },
+      {},
+      false,
+      [](const Places& run)
+      { return Opening() + Chain(run.folder) + AllUsersFolders() + Calls{ kAnswered }; } },
 };
 
-class ShellCallsOfAnInstallation : public InstallationScenario, public ::testing::WithParamInterface<CallsCase>
+class ShellCallsOfAnInstallation : public InstallationScenario,
+                                   public ::testing::WithParamInterface<CallsCase>
 {
 };
 
@@ -165,8 +190,8 @@ TEST_P(ShellCallsOfAnInstallation, FollowTheOrderOfTheRun)
         ASSERT_TRUE(WriteBytes("C:\\e2e\\file", "a file where a folder would be"));
     }
     const Places places = { AsFolder(row.destination),
-                      row.own ? ShellFolder(CSIDL_DESKTOPDIRECTORY) : std::string(kDesktopFolder),
-                      ShellFolder(row.own ? CSIDL_PROGRAMS : CSIDL_COMMON_PROGRAMS) };
+                            row.own ? ShellFolder(CSIDL_DESKTOPDIRECTORY) : std::string(kDesktopFolder),
+                            ShellFolder(row.own ? CSIDL_PROGRAMS : CSIDL_COMMON_PROGRAMS) };
     FakeShellSession shell;
     shell.Set("FAKE_SHELL_LINK", "RECORD");
     shell.Set("FAKE_SHELL_EXECUTE", "RECORD");
