@@ -7,7 +7,7 @@ BED = tools/bed/winebed.sh run $(BUILD) $(BUILD)/tools/recorder/recorder.exe
 # The nested makes of the CMake build would otherwise announce every directory change.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: build bootstrap run test pictures release format format-check
+.PHONY: build bootstrap run test test-sanitize pictures release format format-check
 
 build: bootstrap
 	cmake -S . -B $(BUILD)
@@ -20,6 +20,16 @@ test: build
 	rm -rf $(BUILD)/screenshots && mkdir -p $(BUILD)/screenshots
 	@status=0; $(BED) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) || status=$$?; \
 	  tools/bed/convert-screenshots.sh $(BUILD)/screenshots; exit $$status
+
+# The build tools' tests (the packer, its codec, the input check, the fuzzer's stored corpus)
+# built with AddressSanitizer, UBSan and the C++ library's bounds checks in a tree of their
+# own; any finding fails the run.
+SANITIZE = -O1 -g -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS -D_GLIBCXX_SANITIZE_VECTOR -fsanitize=address,undefined -fno-sanitize-recover=all
+test-sanitize: bootstrap
+	cmake -S buildtools -B $(BUILD)/host-sanitize -DCMAKE_BUILD_TYPE=Debug '-DCMAKE_CXX_FLAGS=$(SANITIZE)'
+	cmake --build $(BUILD)/host-sanitize -j$(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(BUILD)/host-sanitize --output-on-failure -j$(JOBS)
 
 # The tree's one style: `format` applies it, `format-check` fails where a source departs.
 format: bootstrap
