@@ -184,7 +184,7 @@ std::vector<ui::RecordedOpen> WaitForOpenedDocuments(size_t count)
     return OpenedDocuments();
 }
 
-std::optional<std::string> ProgramWorkingDirectoryThenEnd(const std::string& folder)
+std::optional<StartedProgram> ProgramStartedThenEnd(const std::string& folder)
 {
     std::vector<ProgramProcess> started;
     ui::WaitUntil([&] { return !(started = ProcessesRunningFrom(folder)).empty(); }, kProgramStartTimeoutMs);
@@ -195,9 +195,13 @@ std::optional<std::string> ProgramWorkingDirectoryThenEnd(const std::string& fol
     EXPECT_EQ(lstrcmpiA(started.front().image.c_str(), installed.c_str()), 0)
         << started.front().image << " runs, not " << installed;
     const std::optional<std::string> directory = WorkingDirectoryOf(started.front().id);
+    const std::optional<int> show = ShowCommandOf(started.front().id);
     EXPECT_TRUE(EndProcessesRunningFrom(folder)) << "the program did not end";
     EXPECT_TRUE(directory) << "the program's working directory cannot be read";
-    return directory;
+    EXPECT_TRUE(show) << "the program's show command cannot be read";
+    if (!directory || !show)
+        return std::nullopt;
+    return StartedProgram{ *directory, *show };
 }
 
 }  // namespace scenario

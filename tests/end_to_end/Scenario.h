@@ -22,7 +22,7 @@ namespace ui
 // How a recorded opening reads in a failure message.
 inline void PrintTo(const RecordedOpen& open, std::ostream* out)
 {
-    *out << "\"" << open.argument << "\" in \"" << open.directory << "\"";
+    *out << "\"" << open.argument << "\" in \"" << open.directory << "\", show command " << open.show;
 }
 }  // namespace ui
 
@@ -76,8 +76,25 @@ std::vector<ui::RecordedOpen> OpenedDocuments();
 // Waits until `count` openings have been recorded.
 std::vector<ui::RecordedOpen> WaitForOpenedDocuments(size_t count);
 
-// The working directory of the program started from `folder`, after which it is ended; nothing
-// when no program started from there.
-std::optional<std::string> ProgramWorkingDirectoryThenEnd(const std::string& folder);
+// How the program started from `folder` was started: its working directory and the show command
+// its starter asked for.
+struct StartedProgram
+{
+    std::string workingDirectory;
+    int show = 0;
+    bool operator==(const StartedProgram& other) const
+    {
+        return workingDirectory == other.workingDirectory && show == other.show;
+    }
+};
+
+inline void PrintTo(const StartedProgram& started, std::ostream* out)
+{
+    *out << "in \"" << started.workingDirectory << "\", show command " << started.show;
+}
+
+// How the program running from `folder` was started, after which it is ended; nothing when no
+// program started from there or its start cannot be read.
+std::optional<StartedProgram> ProgramStartedThenEnd(const std::string& folder);
 
 }  // namespace scenario

@@ -60,9 +60,9 @@ TEST_P(TypedDestinationInstall, FilesLandInTheFolderThatOpensTheReadmeAndRunsThe
     EXPECT_TRUE(ShortcutIs(kDesktopLink,
                            Shortcut{ folder + "Orrinvale.exe", row.linkDirectory, "OrrinvaleRostermind" }));
     EXPECT_THAT(WaitForOpenedDocuments(1),
-                ElementsAre(ui::RecordedOpen{ row.readmeArgument, row.workingDirectory }));
-    EXPECT_EQ(ProgramWorkingDirectoryThenEnd(row.filesFolder),
-              std::optional<std::string>(row.workingDirectory));
+                ElementsAre(ui::RecordedOpen{ row.readmeArgument, row.workingDirectory, SW_SHOW }));
+    EXPECT_EQ(ProgramStartedThenEnd(row.filesFolder),
+              (std::optional<StartedProgram>{ { row.workingDirectory, SW_SHOW } }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, TypedDestinationInstall, ::testing::ValuesIn(kTypedDestinations),

@@ -109,8 +109,9 @@ TEST_P(DriveRootInstallation, FilesLieAtTheRootWhereTheReadmeOpensAndTheProgramR
         EXPECT_TRUE(HoldsInput(root_, name));
     // The shortcut's working directory is the root with its backslash, as the launch's is.
     EXPECT_TRUE(ShortcutIs(kDesktopLink, Shortcut{ root_ + "Orrinvale.exe", root_, "OrrinvaleRostermind" }));
-    EXPECT_THAT(WaitForOpenedDocuments(1), ElementsAre(ui::RecordedOpen{ root_ + "Readme.txt", root_ }));
-    EXPECT_EQ(ProgramWorkingDirectoryThenEnd(root_), std::optional<std::string>(root_));
+    EXPECT_THAT(WaitForOpenedDocuments(1),
+                ElementsAre(ui::RecordedOpen{ root_ + "Readme.txt", root_, SW_SHOW }));
+    EXPECT_EQ(ProgramStartedThenEnd(root_), (std::optional<StartedProgram>{ { root_, SW_SHOW } }));
 }
 
 // The drive alone as the shortcut's working directory would start the program in the opener's
@@ -124,7 +125,9 @@ TEST_F(DriveRoot, TheShortcutOpenedFromAnotherFolderOfTheDriveStartsTheProgramIn
     ASSERT_EQ(WaitForOpenedDocuments(1).size(), 1u);
 
     ASSERT_TRUE(OpenShortcutFrom(kDesktopLink, opener)) << kDesktopLink << " does not open";
-    EXPECT_EQ(ProgramWorkingDirectoryThenEnd(root_), std::optional<std::string>(root_));
+    const std::optional<StartedProgram> started = ProgramStartedThenEnd(root_);
+    ASSERT_TRUE(started) << "no program started from " << root_;
+    EXPECT_EQ(started->workingDirectory, root_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Started, DriveRootInstallation, ::testing::ValuesIn(kStartPlaces),

@@ -48,9 +48,9 @@ TEST_F(FullInstallation, EveryOptionIntoTheProposedFolder)
     EXPECT_TRUE(ShortcutIs(GroupLink("Readme.lnk"), ReadmeShortcut(folder)));
 
     EXPECT_THAT(WaitForOpenedDocuments(1),
-                ElementsAre(ui::RecordedOpen{ folder + "Readme.txt", kDefaultDestination }));
-    EXPECT_EQ(ProgramWorkingDirectoryThenEnd(kDefaultDestination),
-              std::optional<std::string>(kDefaultDestination));
+                ElementsAre(ui::RecordedOpen{ folder + "Readme.txt", kDefaultDestination, SW_SHOW }));
+    EXPECT_EQ(ProgramStartedThenEnd(kDefaultDestination),
+              (std::optional<StartedProgram>{ { kDefaultDestination, SW_SHOW } }));
 }
 
 TEST_F(FullInstallation, NoOptionsWritesTheFilesAndStillOpensTheReadme)
@@ -64,7 +64,7 @@ TEST_F(FullInstallation, NoOptionsWritesTheFilesAndStillOpensTheReadme)
     EXPECT_FALSE(Exists(kDesktopLink));
     EXPECT_FALSE(Exists(kGroupFolder));
     EXPECT_THAT(WaitForOpenedDocuments(1),
-                ElementsAre(ui::RecordedOpen{ folder + "Readme.txt", destination }));
+                ElementsAre(ui::RecordedOpen{ folder + "Readme.txt", destination, SW_SHOW }));
     // The program would have been started before the installer ended.
     EXPECT_TRUE(ProcessesRunningFrom(folder).empty());
 }
@@ -90,7 +90,7 @@ TEST_F(FullInstallation, AnEarlierInstallationIsOverwritten)
     EXPECT_TRUE(ShortcutIs(kDesktopLink, ProgramShortcut(folder)));
     EXPECT_EQ(NamesIn(kGroupFolder).size(), 3u);
     EXPECT_THAT(WaitForOpenedDocuments(1),
-                ElementsAre(ui::RecordedOpen{ folder + "Readme.txt", destination }));
+                ElementsAre(ui::RecordedOpen{ folder + "Readme.txt", destination, SW_SHOW }));
 }
 
 }  // namespace

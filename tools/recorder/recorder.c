@@ -1,5 +1,6 @@
 /* Stands in for the program that opens documents: records each request as a line
-   "<argument>|<current directory>" in recorder.log beside this exe, then exits. A GUI-subsystem
+   "<argument>|<current directory>|<show command>" in recorder.log beside this exe, then exits.
+   The show command is the one WinMain is given, as the opener asked for it. A GUI-subsystem
    program, so no console window flashes up. */
 #include <windows.h>
 
@@ -7,7 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define LINE_SIZE (2 * MAX_PATH + 4)
+#define LINE_SIZE (2 * MAX_PATH + 16)
 
 /* Fills `path` with the folder of this exe followed by "recorder.log". */
 static BOOL LogPath(char* path, size_t size)
@@ -36,12 +37,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     (void)instance;
     (void)previous;
     (void)commandLine;
-    (void)show;
     if (directoryLength == 0 || directoryLength >= sizeof directory)
         directory[0] = '\0';
     if (!LogPath(logPath, sizeof logPath))
         return 1;
-    length = snprintf(line, sizeof line, "%s|%s\r\n", argument, directory);
+    length = snprintf(line, sizeof line, "%s|%s|%d\r\n", argument, directory, show);
     if (length < 0 || (size_t)length >= sizeof line)
         return 1;
     log = fopen(logPath, "ab");

@@ -28,6 +28,16 @@ struct ProcessParameters32
     USHORT currentDirectoryLength;  // in bytes
     USHORT currentDirectoryMaximumLength;
     ULONG currentDirectoryBuffer;
+    ULONG currentDirectoryHandle;
+    ULONG dllPath[2];
+    ULONG imagePathName[2];
+    ULONG commandLine[2];
+    ULONG environment;
+    ULONG startingPlace[4];
+    ULONG countCharacters[2];
+    ULONG fillAttribute;
+    ULONG windowFlags;  // the STARTUPINFO's dwFlags
+    ULONG showWindow;   // its wShowWindow
 };
 // Without this flag the block's pointers are offsets from its own start.
 constexpr ULONG kParametersNormalised = 1;
@@ -59,23 +69,28 @@ bool ReadFrom(HANDLE process, ULONG_PTR address, T& value)
            read == sizeof value;
 }
 
-std::optional<std::string> ReadWorkingDirectory(HANDLE process)
+// The process parameters block of `process`, and where it lies in the process.
+bool ReadParameters(HANDLE process, ProcessParameters32& parameters, ULONG_PTR& parametersAddress)
 {
     PROCESS_BASIC_INFORMATION basic = {};
     ULONG size = 0;
     if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, &size) != 0)
-    {
-        return std::nullopt;
-    }
+        return false;
     PEB peb = {};
     if (basic.PebBaseAddress == nullptr ||
         !ReadFrom(process, reinterpret_cast<ULONG_PTR>(basic.PebBaseAddress), peb))
     {
-        return std::nullopt;
+        return false;
     }
-    const ULONG_PTR parametersAddress = reinterpret_cast<ULONG_PTR>(peb.ProcessParameters);
+    parametersAddress = reinterpret_cast<ULONG_PTR>(peb.ProcessParameters);
+    return parametersAddress != 0 && ReadFrom(process, parametersAddress, parameters);
+}
+
+std::optional<std::string> ReadWorkingDirectory(HANDLE process)
+{
     ProcessParameters32 parameters = {};
-    if (parametersAddress == 0 || !ReadFrom(process, parametersAddress, parameters))
+    ULONG_PTR parametersAddress = 0;
+    if (!ReadParameters(process, parameters, parametersAddress))
         return std::nullopt;
     const size_t characters = parameters.currentDirectoryLength / sizeof(wchar_t);
     if (characters == 0 || characters >= MAX_PATH * 4)
@@ -166,6 +181,23 @@ std::optional<std::string> WorkingDirectoryOf(DWORD processId)
     ui::WaitUntil([&] { return (directory = ReadWorkingDirectory(process)).has_value(); });
     CloseHandle(process);
     return directory;
+}
+
+std::optional<int> ShowCommandOf(DWORD processId)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    if (process == nullptr)
+        return std::nullopt;
+    ProcessParameters32 parameters = {};
+    ULONG_PTR parametersAddress = 0;
+    std::optional<int> show;
+    if (ui::WaitUntil([&] { return ReadParameters(process, parameters, parametersAddress); }))
+    {
+        show = (parameters.windowFlags & STARTF_USESHOWWINDOW) != 0 ? static_cast<int>(parameters.showWindow)
+                                                                    : SW_SHOWDEFAULT;
+    }
+    CloseHandle(process);
+    return show;
 }
 
 bool EndProcessesRunningFrom(const std::string& folder)

@@ -24,6 +24,10 @@ std::vector<ProgramProcess> ProcessesRunningFrom(const std::string& folder);
 // (no trailing backslash but on a drive root); nothing when it cannot be read.
 std::optional<std::string> WorkingDirectoryOf(DWORD processId);
 
+// The show command a running process was started with, as its WinMain is given it
+// (SW_SHOWDEFAULT when its starter named none); nothing when it cannot be read.
+std::optional<int> ShowCommandOf(DWORD processId);
+
 // Ends every process running from `folder`: its windows are closed as a person would, and a
 // process that outlives that is terminated. True when none is left.
 bool EndProcessesRunningFrom(const std::string& folder);

@@ -1,5 +1,6 @@
 #include "ui/RecorderLog.h"
 
+#include <cstdlib>
 #include <fstream>
 
 namespace ui
@@ -15,10 +16,15 @@ std::vector<RecordedOpen> ReadRecorderLog(const std::string& path)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         // A directory cannot hold '|', an argument might.
-        const size_t separator = line.rfind('|');
+        const size_t showSeparator = line.rfind('|');
+        if (showSeparator == std::string::npos || showSeparator == 0)
+            continue;
+        const size_t separator = line.rfind('|', showSeparator - 1);
         if (separator == std::string::npos)
             continue;
-        opens.push_back({ line.substr(0, separator), line.substr(separator + 1) });
+        opens.push_back({ line.substr(0, separator),
+                          line.substr(separator + 1, showSeparator - separator - 1),
+                          atoi(line.c_str() + showSeparator + 1) });
     }
     return opens;
 }

@@ -1,6 +1,8 @@
 // Reading the log of the recorder program, which the test prefix registers to open documents:
-// one line "<argument>|<current directory>" per request.
+// one line "<argument>|<current directory>|<show command>" per request.
 #pragma once
+
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -12,9 +14,10 @@ struct RecordedOpen
 {
     std::string argument;
     std::string directory;
+    int show = 0;  // the show command the opener asked for
     bool operator==(const RecordedOpen& other) const
     {
-        return argument == other.argument && directory == other.directory;
+        return argument == other.argument && directory == other.directory && show == other.show;
     }
 };
 
