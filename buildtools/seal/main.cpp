@@ -1,6 +1,7 @@
-// seal-image FILE: writes into a linked installer the seal its start-up check compares (the
-// file's length and CRC-32), then the PE CheckSum of the sealed file. Sealing again gives
-// the same bytes. The file must be unsigned: sign it after sealing.
+// seal-image FILE: lays a linked installer's resources on a page boundary of the file, so that
+// Wine maps them rather than copying them, and writes the seal its start-up check compares
+// (the file's length and CRC-32), then the PE CheckSum of the sealed file. Sealing again
+// gives the same bytes. The file must be unsigned: sign it after sealing.
 #include <cstdio>
 #include <string>
 

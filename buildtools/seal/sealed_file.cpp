@@ -15,6 +15,8 @@ using namespace imageseal;
 
 const uint32_t kSectionHeaderSize = 40;
 const uint32_t kResourceDirectory = 2;
+const uint32_t kDebugDirectory = 6;
+const uint32_t kPageSize = 4096;
 
 uint32_t Load32(const std::vector<uint8_t>& bytes, size_t at)
 {
@@ -84,12 +86,50 @@ bool ReadLayout(const std::vector<uint8_t>& image, Layout& layout, std::string& 
     return true;
 }
 
+// Wine maps a section of the file into memory only where the section starts at a multiple of
+// the page size in the file; any other it reads whole into private memory before the program
+// starts. The resources, nearly all of the file, are moved to the next page boundary and the
+// sections after them with them; the gap before them is zeros that no section holds. The
+// resources are found by their virtual addresses, which do not change.
+bool PlaceResourcesOnAPage(std::vector<uint8_t>& image, const Layout& layout, std::string& error)
+{
+    const uint32_t pe = layout.peHeader;
+    const uint32_t resources = Load32(image, pe + kOptionalHeader + 96 + kResourceDirectory * 8);
+    if (resources == 0)
+        return true;
+    if (Load32(image, pe + kOptionalHeader + 96 + kDebugDirectory * 8 + 4) != 0)
+        return error = "a debug directory would need moving too: link with -s", false;
+    const uint32_t sections = Load16(image, pe + kFileHeader + 2);
+    const uint32_t table = pe + kOptionalHeader + Load16(image, pe + kFileHeader + 16);
+    uint32_t start = 0;
+    for (uint32_t i = 0; i < sections; ++i)
+    {
+        const uint32_t header = table + i * kSectionHeaderSize;
+        const uint32_t address = Load32(image, header + 12);
+        if (resources >= address && resources - address < Load32(image, header + 16))
+            start = Load32(image, header + 20);
+    }
+    if (start == 0 || start % kPageSize == 0)
+        return true;
+    const uint32_t gap = kPageSize - start % kPageSize;
+    for (uint32_t i = 0; i < sections; ++i)
+    {
+        const uint32_t header = table + i * kSectionHeaderSize;
+        const uint32_t rawAt = Load32(image, header + 20);
+        if (Load32(image, header + 16) != 0 && rawAt >= start)
+            Store32(image, header + 20, rawAt + gap);
+    }
+    image.insert(image.begin() + start, gap, 0);
+    return true;
+}
+
 }  // namespace
 
 bool SealImage(std::vector<uint8_t>& image, std::string& error)
 {
     Layout layout;
-    if (!ReadLayout(image, layout, error))
+    if (!ReadLayout(image, layout, error) || !PlaceResourcesOnAPage(image, layout, error) ||
+        !ReadLayout(image, layout, error))
         return false;
     const uint32_t value = layout.sealAt + kValueOffset;
     const uint32_t checksum = layout.peHeader + kChecksumField;
@@ -129,8 +169,7 @@ bool SealFile(const std::string& path, std::string& error)
     if (!SealImage(image, error))
         return false;
 
-    // Written over the same bytes in place: the file keeps its mode, and only the seal's value
-    // and the CheckSum differ.
+    // Written in place, over the same bytes and the gap's: the file keeps its mode.
     FILE* out = std::fopen(path.c_str(), "r+b");
     if (out == nullptr)
         return error = "cannot be opened for writing", false;

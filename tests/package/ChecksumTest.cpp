@@ -83,6 +83,25 @@ uint32_t BitwiseCrc32(const std::string& bytes)
     return ~crc;
 }
 
+// Where the resources start in the file.
+size_t ResourcesAt(const std::string& bytes)
+{
+    const size_t pe = Load32(bytes, 0x3C);
+    const uint32_t resources = Load32(bytes, pe + kOptionalHeader + 96 + 2 * 8);
+    const size_t sections = static_cast<uint8_t>(bytes[pe + 6]) | static_cast<uint8_t>(bytes[pe + 7]) << 8;
+    const size_t table = pe + kOptionalHeader +
+                         (static_cast<uint8_t>(bytes[pe + 20]) | static_cast<uint8_t>(bytes[pe + 21]) << 8);
+    for (size_t i = 0; i < sections; ++i)
+    {
+        const size_t header = table + 40 * i;
+        if (resources >= Load32(bytes, header + 12) &&
+            resources - Load32(bytes, header + 12) < Load32(bytes, header + 16))
+            return Load32(bytes, header + 20);
+    }
+    ADD_FAILURE() << "no resources";
+    return 1;
+}
+
 // Setup.exe and every test build beside it: the executables that carry a program payload.
 std::vector<std::string> Installers()
 {
@@ -128,6 +147,7 @@ TEST(PackageChecksum, EveryInstallerHoldsTheSumAndTheSealOfItsFile)
         EXPECT_EQ(Load32(bytes, seal + 8), bytes.size()) << "the sealed length";
         EXPECT_EQ(Load32(bytes, seal + 12), BitwiseCrc32(covered)) << "the sealed CRC-32";
         EXPECT_TRUE(IsIntact(installer, seal));
+        EXPECT_EQ(ResourcesAt(bytes) % 4096, 0u) << "the resources start off a page, so Wine copies them";
     }
 }
 
