@@ -151,6 +151,10 @@ run_in_bed() {
   # Opening a .txt records the request instead of starting an editor.
   quiet wine reg add 'HKCR\txtfile\shell\open\command' /ve /t REG_SZ \
     /d '"C:\testbed\recorder.exe" "%1"' /f
+  # A request that names no verb gets another default one, whose recording says so.
+  quiet wine reg add 'HKCR\txtfile\shell' /ve /t REG_SZ /d unnamed /f
+  quiet wine reg add 'HKCR\txtfile\shell\unnamed\command' /ve /t REG_SZ \
+    /d '"C:\testbed\recorder.exe" "not the open verb: %1"' /f
   # Holds the desktop open between the programs the command starts.
   quiet wine "$build/tools/keeper/keeper.exe" &
 
