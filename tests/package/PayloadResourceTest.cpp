@@ -11,6 +11,7 @@
 
 #include "Files.h"
 #include "PackageInputs.h"
+#include "SameBytes.h"
 #include "ScratchFolder.h"
 #include "SetupModule.h"
 

@@ -11,6 +11,7 @@
 #include "Files.h"
 #include "PackageInputs.h"
 #include "ProductVersion.h"
+#include "SameBytes.h"
 #include "SetupModule.h"
 
 namespace

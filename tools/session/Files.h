@@ -1,7 +1,5 @@
-// Files and folders as the tests make them and read back what the installer left.
+// Files and folders as the tools and the tests make them and read back what the installer left.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <set>
 #include <string>
@@ -26,8 +24,3 @@ std::set<std::string> TreeUnder(const std::string& folder);
 bool CreateFolders(const std::string& path);
 // Removes a file or a folder with everything in it; true when it is gone.
 bool RemoveTree(const std::string& path);
-
-// Success when both hold the same bytes; otherwise says where they first differ.
-::testing::AssertionResult SameBytes(const std::string& expected, const std::string& actual);
-// The same for two files.
-::testing::AssertionResult SameFileContent(const std::string& expectedPath, const std::string& actualPath);

@@ -10,6 +10,7 @@
 #include "Files.h"
 #include "Package.h"
 #include "PackageInputs.h"
+#include "SameBytes.h"
 #include "ScratchFolder.h"
 #include "resource.h"
 #include "shell/SzddExpansion.h"

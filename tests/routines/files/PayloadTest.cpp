@@ -10,6 +10,7 @@
 #include "Package.h"
 #include "PackageInputs.h"
 #include "Payload.h"
+#include "SameBytes.h"
 #include "ScratchFolder.h"
 
 namespace

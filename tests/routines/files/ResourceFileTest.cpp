@@ -8,6 +8,7 @@
 #include "Files.h"
 #include "PackageInputs.h"
 #include "Payload.h"
+#include "SameBytes.h"
 #include "ScratchFolder.h"
 #include "resource.h"
 
