@@ -63,16 +63,15 @@ WizardState Snapshot(const ui::Dialog& wizard)
 
 void WizardScenario::StartWizard(const std::string& program)
 {
-    ASSERT_TRUE(app_.Start("\"" + BuildPath(program) + "\"")) << program;
-    wizard_ = ui::Dialog::WaitFor(wizard::kCaption, app_.ProcessId());
-    ASSERT_TRUE(wizard_) << "no wizard shown by " << program;
+    setup_ = scenario::SetupSession(BuildPath(program));
+    ASSERT_TRUE(setup_.Start()) << setup_.Failure() << " (" << program << ")";
+    wizard_ = setup_.Wizard();
     ASSERT_TRUE(wizard_.WaitForIdle());
 }
 
 void WizardScenario::GoToDestinationPage()
 {
-    ASSERT_TRUE(wizard_.Click(wizard::kAgree));
-    ASSERT_TRUE(wizard_.Click(wizard::kNext));
+    ASSERT_TRUE(setup_.AgreeAndGoOn()) << setup_.Failure();
     ASSERT_TRUE(ShowsDestinationPage());
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BuildTree.h"
+#include "SetupSession.h"
 #include "ui/App.h"
 #include "ui/Dialog.h"
 
@@ -64,6 +65,8 @@ protected:
         return wizard_.Item(id).IsChecked();
     }
 
-    ui::App app_;
+    scenario::SetupSession setup_;
+    // The installer's process, for the scenarios that watch it end.
+    ui::App& app_ = setup_.App();
     ui::Dialog wizard_;
 };

@@ -36,10 +36,15 @@ bool SetupSession::Start()
     return true;
 }
 
-bool SetupSession::AgreeAndGoOn()
+bool SetupSession::Agree()
 {
     if (!wizard_.Click(kAgree))
         return Fail("\"I agree\" could not be clicked");
+    return true;
+}
+
+bool SetupSession::GoOn()
+{
     if (!wizard_.Click(kNext))
         return Fail("Next could not be clicked after agreeing");
     if (!wizard_.Item(kDestination).IsVisible())

@@ -35,7 +35,8 @@ constexpr DWORD kInstallTimeoutMs = 120000;
 class SetupSession
 {
 public:
-    // `startFolder` is the installer's current folder; the test's own when empty.
+    SetupSession() = default;
+    // `startFolder` is the installer's current folder; the caller's own when empty.
     explicit SetupSession(std::string setupPath, std::string startFolder = "")
         : setupPath_(std::move(setupPath)), startFolder_(std::move(startFolder))
     {
@@ -47,9 +48,21 @@ public:
     {
         return wizard_;
     }
+    // The installer's process.
+    ui::App& App()
+    {
+        return app_;
+    }
 
-    // Checks "I agree" and presses Next; true once the destination page is shown.
-    bool AgreeAndGoOn();
+    // Checks "I agree".
+    bool Agree();
+    // Presses Next; true once the destination page is shown.
+    bool GoOn();
+    // Both, as a person goes from the license to the destination.
+    bool AgreeAndGoOn()
+    {
+        return Agree() && GoOn();
+    }
     // Replaces the destination text, as typing over the selected proposal does.
     bool SetDestination(const std::string& destination);
     std::string Destination() const;

@@ -22,9 +22,6 @@
 namespace
 {
 
-using wizard::kAgree;
-using wizard::kNext;
-
 constexpr DWORD kProgramStartTimeoutMs = 20000;
 
 int Stop(const std::string& why)
@@ -106,11 +103,11 @@ int main(int argc, char** argv)
     // activation changes; a person clicking beside it and back sees it as Windows shows it.
     ui::ActivateAgain(wizard);
     pictures.Take(wizard, "01-license");
-    if (!wizard.Click(kAgree))
-        return Stop("\"I agree\" could not be clicked");
+    if (!setup.Agree())
+        return Stop(setup.Failure());
     pictures.Take(wizard, "02-agreed");
-    if (!wizard.Click(kNext))
-        return Stop("Next could not be clicked");
+    if (!setup.GoOn())
+        return Stop(setup.Failure());
     if (!setup.SetOptions({ true, true, true }))
         return Stop(setup.Failure());
     const std::string destination = setup.Destination();
