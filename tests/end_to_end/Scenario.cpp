@@ -2,6 +2,7 @@
 
 #include "BuildTree.h"
 #include "PackageInputs.h"
+#include "ui/Utf8.h"
 #include "ui/Wait.h"
 
 namespace scenario
@@ -192,7 +193,7 @@ std::optional<StartedProgram> ProgramStartedThenEnd(const std::string& folder)
         return std::nullopt;
     EXPECT_EQ(started.size(), 1u) << "programs running from " << folder;
     const std::string installed = AsFolder(folder) + "Orrinvale.exe";
-    EXPECT_EQ(lstrcmpiA(started.front().image.c_str(), installed.c_str()), 0)
+    EXPECT_EQ(lstrcmpiW(ui::Wide(started.front().image).c_str(), ui::Wide(installed).c_str()), 0)
         << started.front().image << " runs, not " << installed;
     const std::optional<std::string> directory = WorkingDirectoryOf(started.front().id);
     const std::optional<int> show = ShowCommandOf(started.front().id);

@@ -2,9 +2,10 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "ui/Utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -13,7 +14,14 @@ namespace
 
 DWORD Attributes(const std::string& path)
 {
-    return GetFileAttributesA(path.c_str());
+    return GetFileAttributesW(ui::Wide(path).c_str());
+}
+
+// A path of std::filesystem from a UTF-8 text: from a narrow one it would take the bytes as
+// the C locale's.
+fs::path PathOf(const std::string& path)
+{
+    return fs::path(ui::Wide(path));
 }
 
 }  // namespace
@@ -37,11 +45,17 @@ bool DirectoryExists(const std::string& path)
 
 bool ReadBytes(const std::string& path, std::string& bytes)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    FILE* file = _wfopen(ui::Wide(path).c_str(), L"rb");
+    if (file == nullptr)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    bytes.clear();
+    char piece[16 * 1024];
+    size_t read;
+    while ((read = fread(piece, 1, sizeof piece, file)) > 0)
+        bytes.append(piece, read);
+    const bool complete = ferror(file) == 0;
+    fclose(file);
+    return complete;
 }
 
 std::string ReadFileBytes(const std::string& path)
@@ -52,18 +66,20 @@ std::string ReadFileBytes(const std::string& path)
 
 bool WriteBytes(const std::string& path, const std::string& bytes)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file.flush());
+    FILE* file = _wfopen(ui::Wide(path).c_str(), L"wb");
+    if (file == nullptr)
+        return false;
+    const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return fclose(file) == 0 && written;
 }
 
 std::set<std::string> NamesIn(const std::string& folder)
 {
     std::set<std::string> names;
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    for (fs::directory_iterator it(PathOf(folder), error), end; !error && it != end; it.increment(error))
     {
-        names.insert(it->path().filename().string());
+        names.insert(ui::Utf8(it->path().filename().wstring()));
     }
     return names;
 }
@@ -72,9 +88,10 @@ std::set<std::string> TreeUnder(const std::string& folder)
 {
     std::set<std::string> paths;
     std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    const fs::path root = PathOf(folder);
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
     {
-        paths.insert(it->path().lexically_relative(folder).make_preferred().string());
+        paths.insert(ui::Utf8(it->path().lexically_relative(root).make_preferred().wstring()));
     }
     return paths;
 }
@@ -82,13 +99,13 @@ std::set<std::string> TreeUnder(const std::string& folder)
 bool CreateFolders(const std::string& path)
 {
     std::error_code error;
-    fs::create_directories(path, error);
+    fs::create_directories(PathOf(path), error);
     return DirectoryExists(path);
 }
 
 bool RemoveTree(const std::string& path)
 {
     std::error_code error;
-    fs::remove_all(path, error);
+    fs::remove_all(PathOf(path), error);
     return !Exists(path);
 }

@@ -1,4 +1,5 @@
 // Files and folders as the tools and the tests make them and read back what the installer left.
+// Paths are UTF-8 (see ui/Utf8.h).
 #pragma once
 
 #include <set>

@@ -4,6 +4,7 @@
 #include <tlhelp32.h>
 
 #include "WizardControls.h"
+#include "ui/Utf8.h"
 #include "ui/Wait.h"
 
 namespace scenario
@@ -19,8 +20,9 @@ const char kScenarioRoot[] = "C:\\e2e";
 
 std::string ShellFolder(int csidl)
 {
-    char folder[MAX_PATH] = "";
-    return SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_DEFAULT, folder) == S_OK ? folder : "";
+    WCHAR folder[MAX_PATH] = L"";
+    return SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_DEFAULT, folder) == S_OK ? ui::Utf8(folder)
+                                                                                         : "";
 }
 
 size_t CountProcesses(const std::string& exeName)

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "ui/Utf8.h"
 #include "ui/Wait.h"
 
 namespace scenario
@@ -52,13 +53,13 @@ std::optional<std::string> ImageOf(DWORD processId)
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (process == nullptr)
         return std::nullopt;
-    char image[MAX_PATH * 4] = {};
-    DWORD length = sizeof image;
-    const BOOL found = QueryFullProcessImageNameA(process, 0, image, &length);
+    WCHAR image[MAX_PATH * 4] = {};
+    DWORD length = MAX_PATH * 4;
+    const BOOL found = QueryFullProcessImageNameW(process, 0, image, &length);
     CloseHandle(process);
     if (!found)
         return std::nullopt;
-    return std::string(image, length);
+    return ui::Utf8(std::wstring(image, length));
 }
 
 template <typename T>
@@ -106,12 +107,7 @@ std::optional<std::string> ReadWorkingDirectory(HANDLE process)
     {
         return std::nullopt;
     }
-    char directory[MAX_PATH * 4] = {};
-    const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), directory,
-                                           sizeof directory - 1, nullptr, nullptr);
-    if (length <= 0)
-        return std::nullopt;
-    std::string text(directory, static_cast<size_t>(length));
+    std::string text = ui::Utf8(wide);
     // The block keeps the trailing backslash that GetCurrentDirectory drops but on a root.
     if (text.size() > 3 && text.back() == '\\')
         text.pop_back();

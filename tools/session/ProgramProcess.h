@@ -14,7 +14,7 @@ namespace scenario
 struct ProgramProcess
 {
     DWORD id = 0;
-    std::string image;  // the full path of its executable
+    std::string image;  // the full path of its executable, in UTF-8
 };
 
 // The running processes whose executable lies in `folder` or below it.

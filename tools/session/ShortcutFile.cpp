@@ -4,33 +4,30 @@
 #include <objbase.h>
 #include <shlobj.h>
 
-#include <vector>
+#include "ui/Utf8.h"
 
 std::optional<Shortcut> ReadShortcut(const std::string& linkPath)
 {
     // Balanced per call, so callers need not know about COM.
     const HRESULT com = CoInitialize(nullptr);
     std::optional<Shortcut> result;
-    IShellLinkA* link = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+    IShellLinkW* link = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                    reinterpret_cast<void**>(&link))))
     {
         IPersistFile* file = nullptr;
         if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))))
         {
-            std::vector<WCHAR> widePath(linkPath.size() + 1);
-            MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, widePath.data(),
-                                static_cast<int>(widePath.size()));
-            if (SUCCEEDED(file->Load(widePath.data(), STGM_READ)))
+            if (SUCCEEDED(file->Load(ui::Wide(linkPath).c_str(), STGM_READ)))
             {
-                char text[MAX_PATH];
+                WCHAR text[MAX_PATH];
                 Shortcut shortcut;
                 if (link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH) == S_OK)
-                    shortcut.target = text;
+                    shortcut.target = ui::Utf8(text);
                 if (SUCCEEDED(link->GetWorkingDirectory(text, MAX_PATH)))
-                    shortcut.workingDirectory = text;
+                    shortcut.workingDirectory = ui::Utf8(text);
                 if (SUCCEEDED(link->GetDescription(text, MAX_PATH)))
-                    shortcut.description = text;
+                    shortcut.description = ui::Utf8(text);
                 result = shortcut;
             }
             file->Release();

@@ -1,4 +1,5 @@
-// A shell shortcut read back the way the shell reads it (IShellLinkA, IPersistFile::Load).
+// A shell shortcut read back the way the shell reads it (IShellLinkW, IPersistFile::Load), its
+// texts in UTF-8.
 #pragma once
 
 #include <optional>

@@ -1,6 +1,7 @@
 #include "ui/Input.h"
 
 #include "Send.h"
+#include "ui/Utf8.h"
 #include "ui/Wait.h"
 
 namespace ui
@@ -54,7 +55,8 @@ bool SetText(const Window& edit, const std::string& text)
 {
     if (!CanBeClicked(edit) || (edit.Style() & ES_READONLY) != 0)
         return false;
-    return SendWithTimeout(edit.Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()))
+    const std::wstring wide = Wide(text);
+    return SendWideWithTimeout(edit.Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()))
                    .value_or(FALSE) != FALSE &&
            edit.WaitForIdle();
 }

@@ -2,6 +2,7 @@
 
 #include "IdleWait.h"
 #include "Send.h"
+#include "ui/Utf8.h"
 
 namespace ui
 {
@@ -47,14 +48,14 @@ bool Window::IsEnabled() const
 
 std::string Window::Text() const
 {
-    const std::optional<LRESULT> length = SendWithTimeout(handle_, WM_GETTEXTLENGTH, 0, 0);
+    const std::optional<LRESULT> length = SendWideWithTimeout(handle_, WM_GETTEXTLENGTH, 0, 0);
     if (!length || *length <= 0)
         return "";
-    std::string text(static_cast<size_t>(*length < kMaxTextLength ? *length : kMaxTextLength) + 1, '\0');
+    std::wstring text(static_cast<size_t>(*length < kMaxTextLength ? *length : kMaxTextLength) + 1, L'\0');
     const std::optional<LRESULT> copied =
-        SendWithTimeout(handle_, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
+        SendWideWithTimeout(handle_, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
     text.resize(copied && *copied > 0 && static_cast<size_t>(*copied) < text.size() ? *copied : 0);
-    return text;
+    return Utf8(text);
 }
 
 bool Window::IsChecked() const

@@ -22,6 +22,7 @@ bool Click(const Window& control);
 bool PostClick(const Window& control);
 
 // Replaces an editable edit's text (the edit reports EN_UPDATE and EN_CHANGE as for typing).
+// `text` is UTF-8: the edit gets its characters, as typing them gives them.
 bool SetText(const Window& edit, const std::string& text);
 
 // Types characters into the focused control of `window`'s thread.

@@ -1,5 +1,5 @@
 // Reading the log of the recorder program, which the test prefix registers to open documents:
-// one line "<argument>|<current directory>|<show command>" per request.
+// one line "<argument>|<current directory>|<show command>" per request, in UTF-8.
 #pragma once
 
 #include <windows.h>

@@ -46,6 +46,7 @@ public:
     LONG Style() const;
     bool IsVisible() const;
     bool IsEnabled() const;
+    // In UTF-8, whatever the code page.
     std::string Text() const;
     bool IsChecked() const;
     // The edit's selection; nothing when this is no edit control.
