@@ -81,7 +81,9 @@ TEST_F(PackageResources, TheDialogTemplateIsExtended)
 {
     const std::string dialog = m_setup.Resource(RT_DIALOG, 9);
 
-    EXPECT_EQ(1622u, dialog.size());
+    EXPECT_EQ(1622u, dialog.size())
+        << "bytes of IDD_SETUP, the wizard's template in Setup/resources/Setup.rc: 1,622 for the template "
+           "as it is laid out, its 15 controls and their texts";
     ASSERT_GE(dialog.size(), 4u);
     EXPECT_EQ(1, At<WORD>(dialog, 0)) << "template version";
     EXPECT_EQ(0xFFFF, At<WORD>(dialog, 2)) << "extended template signature";
@@ -90,7 +92,8 @@ TEST_F(PackageResources, TheDialogTemplateIsExtended)
 TEST_F(PackageResources, TheGroupIconNamesOne32By32SixteenColourIcon)
 {
     const std::string group = m_setup.Resource(RT_GROUP_ICON, 9);
-    ASSERT_EQ(20u, group.size());
+    ASSERT_EQ(20u, group.size()) << "bytes of the group icon IDI_SETUP (Setup/resources/Setup.rc): 20 for "
+                                    "one entry, the one image of Setup/resources/Setup.ico";
 
     EXPECT_EQ(0, At<WORD>(group, 0)) << "reserved";
     EXPECT_EQ(1, At<WORD>(group, 2)) << "icon type";
@@ -101,15 +104,20 @@ TEST_F(PackageResources, TheGroupIconNamesOne32By32SixteenColourIcon)
     EXPECT_EQ(0, At<BYTE>(group, 9)) << "reserved";
     EXPECT_EQ(1, At<WORD>(group, 10)) << "planes";
     EXPECT_EQ(4, At<WORD>(group, 12)) << "bits per pixel";
-    EXPECT_EQ(744u, At<DWORD>(group, 14)) << "image bytes";
+    EXPECT_EQ(744u, At<DWORD>(group, 14)) << "image bytes, as Setup/resources/Setup.ico has them";
     EXPECT_EQ(1, At<WORD>(group, 18)) << "image id";
-    EXPECT_EQ(744u, m_setup.Resource(RT_ICON, 1).size());
+    EXPECT_EQ(744u, m_setup.Resource(RT_ICON, 1).size())
+        << "bytes of icon image 1 of IDI_SETUP, Setup/resources/Setup.ico: 744 for 32 x 32 pixels of 16 "
+           "colours";
 }
 
 TEST_F(PackageResources, TheBannerIsA561By150TrueColourBitmap)
 {
     const std::string banner = m_setup.Resource(RT_BITMAP, 103);
-    ASSERT_EQ(252640u, banner.size());
+    ASSERT_EQ(252640u, banner.size())
+        << "bytes of IDB_BANNER as the package carries it: a 40-byte header and 561 x 150 pixels of 24 bits, "
+           "from "
+        << BANNER_INPUT;
 
     const BITMAPINFOHEADER header = At<BITMAPINFOHEADER>(banner, 0);
     EXPECT_EQ(40u, header.biSize);
@@ -130,9 +138,19 @@ TEST_F(PackageResources, TheBannersPixelsAreTheConfiguredBitmaps)
     const std::string input = ReadFileBytes(BANNER_INPUT);
     // The input's pixels follow its file header (14 bytes) and information header (40 bytes).
     ASSERT_GE(input.size(), 54u + 252600u) << BANNER_INPUT;
-    ASSERT_EQ(252640u, banner.size());
+    ASSERT_EQ(252640u, banner.size())
+        << "bytes of IDB_BANNER as the package carries it: a 40-byte header and 561 x 150 pixels of 24 bits, "
+           "from "
+        << BANNER_INPUT;
     EXPECT_TRUE(banner.compare(40, 252600, input, 54, 252600) == 0)
         << "the banner's pixels differ from those of " << BANNER_INPUT;
+}
+
+TEST_F(PackageResources, TheVersionBlockHasTheScriptsSize)
+{
+    EXPECT_EQ(740u, m_setup.Resource(RT_VERSION, 1).size())
+        << "bytes of version block 1, VS_VERSION_INFO in Setup/resources/Setup.rc: 740 for its fixed part, "
+           "seven strings and one translation";
 }
 
 struct TextCase

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,16 +28,28 @@ const int kLicensePageControls[] = { kLicense, kAgree, kDisagree, kVersion };
 const int kDestinationPageControls[] = { kDestination,       kBrowse, kDesktopShortcut,
                                          kStartMenuShortcut, kLaunch, kNote };
 
+// Where what these tests see is decided.
+constexpr char kPagesPlace[] = " (ShowPage in Setup/WizardPages.cpp)";
+constexpr char kTabOrderPlace[] = "the tab order is the template's, IDD_SETUP in Setup/resources/Setup.rc";
+
+std::vector<std::string> Names(std::initializer_list<int> ids)
+{
+    std::vector<std::string> names;
+    for (const int id : ids)
+        names.push_back(ControlName(id));
+    return names;
+}
+
 class PageFlowTest : public WizardScenario
 {
 protected:
-    // The ids that the focus visits on `presses` presses of Tab.
-    std::vector<int> TabVisits(int presses)
+    // The controls that the focus visits on `presses` presses of Tab.
+    std::vector<std::string> TabVisits(int presses)
     {
-        std::vector<int> visited;
+        std::vector<std::string> visited;
         for (int press = 0; press < presses && wizard_.PressKey(VK_TAB); ++press)
         {
-            visited.push_back(wizard_.FocusedId());
+            visited.push_back(ControlName(wizard_.FocusedId()));
         }
         return visited;
     }
@@ -55,7 +68,7 @@ TEST_F(PageFlowTest, StartsOnTheLicensePageWithNothingChosen)
     EXPECT_TRUE(ShowsLicensePage());
     for (const int id : kDestinationPageControls)
     {
-        EXPECT_FALSE(wizard_.Item(id).IsVisible()) << "id " << id;
+        EXPECT_FALSE(wizard_.Item(id).IsVisible()) << ControlName(id) << kPagesPlace;
     }
     EXPECT_FALSE(IsChecked(kAgree));
     EXPECT_FALSE(IsChecked(kDisagree));
@@ -63,9 +76,9 @@ TEST_F(PageFlowTest, StartsOnTheLicensePageWithNothingChosen)
     EXPECT_FALSE(IsEnabled(kBack));
     EXPECT_TRUE(IsEnabled(kCancel));
     for (const int id : kOptions)
-        EXPECT_TRUE(IsChecked(id)) << "id " << id;
+        EXPECT_TRUE(IsChecked(id)) << ControlName(id) << " (OnInitDialog in Setup/WizardPages.cpp)";
     EXPECT_EQ(TextOf(kVersion), "Version " + ProductVersion());
-    EXPECT_EQ(wizard_.FocusedId(), kLicense);
+    EXPECT_EQ(FocusedControl(), ControlName(kLicense));
     const std::optional<ui::TextSelection> selection = wizard_.Item(kLicense).Selection();
     ASSERT_TRUE(selection);
     EXPECT_EQ(selection->start, selection->end) << "license text highlighted";
@@ -129,18 +142,19 @@ TEST_F(PageFlowTest, TabSkipsTheRadioButtonsAndFollowsTheTemplateOrder)
 {
     ASSERT_NO_FATAL_FAILURE(StartWizard());
     // Back and Next are disabled: Cancel is the only other stop.
-    EXPECT_EQ(TabVisits(3), (std::vector<int>{ kCancel, kLicense, kCancel }));
+    EXPECT_EQ(TabVisits(3), Names({ kCancel, kLicense, kCancel })) << kTabOrderPlace;
 
     // Checking a radio button makes it its group's tab stop (the button control does that), so
     // "I agree" is visited once checked, and "I do not agree" still is not.
     ASSERT_TRUE(wizard_.Click(kAgree));
-    ASSERT_EQ(wizard_.FocusedId(), kAgree);
-    EXPECT_EQ(TabVisits(4), (std::vector<int>{ kNext, kCancel, kLicense, kAgree }));
+    ASSERT_EQ(FocusedControl(), ControlName(kAgree));
+    EXPECT_EQ(TabVisits(4), Names({ kNext, kCancel, kLicense, kAgree })) << kTabOrderPlace;
 
     ASSERT_TRUE(wizard_.Click(kNext));
-    ASSERT_EQ(wizard_.FocusedId(), kDestination);
-    EXPECT_EQ(TabVisits(8), (std::vector<int>{ kBrowse, kDesktopShortcut, kStartMenuShortcut, kLaunch, kBack,
-                                               kNext, kCancel, kDestination }));
+    ASSERT_EQ(FocusedControl(), ControlName(kDestination));
+    EXPECT_EQ(TabVisits(8), Names({ kBrowse, kDesktopShortcut, kStartMenuShortcut, kLaunch, kBack, kNext,
+                                    kCancel, kDestination }))
+        << kTabOrderPlace;
     ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
 }
 
@@ -152,15 +166,15 @@ TEST_F(PageFlowTest, NextShowsTheDestinationPageWithTheDefaultFolderSelected)
     EXPECT_TRUE(ShowsDestinationPage());
     for (const int id : kLicensePageControls)
     {
-        EXPECT_FALSE(wizard_.Item(id).IsVisible()) << "id " << id;
+        EXPECT_FALSE(wizard_.Item(id).IsVisible()) << ControlName(id) << kPagesPlace;
     }
     for (const int id : kDestinationPageControls)
     {
-        EXPECT_TRUE(wizard_.Item(id).IsVisible()) << "id " << id;
+        EXPECT_TRUE(wizard_.Item(id).IsVisible()) << ControlName(id) << kPagesPlace;
     }
     const std::string destination = TextOf(kDestination);
     EXPECT_EQ(destination, kDefaultDestination);
-    EXPECT_EQ(wizard_.FocusedId(), kDestination);
+    EXPECT_EQ(FocusedControl(), ControlName(kDestination));
     EXPECT_EQ(wizard_.Item(kDestination).Selection(),
               (ui::TextSelection{ 0, static_cast<DWORD>(destination.size()) }));
     EXPECT_TRUE(IsEnabled(kBack));
@@ -203,10 +217,10 @@ TEST_F(PageFlowTest, BackAndNextKeepWhatThePersonChose)
     EXPECT_TRUE(IsEnabled(kNext));
     EXPECT_EQ(TextOf(kNext), kNextCaption);
     EXPECT_FALSE(IsEnabled(kBack));
-    EXPECT_EQ(wizard_.FocusedId(), kLicense);
+    EXPECT_EQ(FocusedControl(), ControlName(kLicense));
     for (const int id : kDestinationPageControls)
     {
-        EXPECT_FALSE(wizard_.Item(id).IsVisible()) << "id " << id;
+        EXPECT_FALSE(wizard_.Item(id).IsVisible()) << ControlName(id) << kPagesPlace;
     }
 
     ASSERT_TRUE(wizard_.Click(kNext));
@@ -311,7 +325,7 @@ TEST_F(PageFlowTest, InstallDisablesEverythingButCancelWhileItRuns)
     for (const int id :
          { kDestination, kBack, kNext, kBrowse, kDesktopShortcut, kStartMenuShortcut, kLaunch })
     {
-        EXPECT_FALSE(IsEnabled(id)) << "id " << id;
+        EXPECT_FALSE(IsEnabled(id)) << ControlName(id) << " (OnNext in Setup/WizardPages.cpp)";
     }
     EXPECT_TRUE(IsEnabled(kCancel));
     EXPECT_EQ(TextOf(kNext), kInstallCaption);

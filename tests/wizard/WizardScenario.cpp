@@ -38,10 +38,10 @@ bool ControlState::operator==(const ControlState& other) const
 
 std::ostream& operator<<(std::ostream& out, const WizardState& state)
 {
-    out << "focus " << state.focusedId;
+    out << "focus " << wizard::ControlName(state.focusedId);
     for (const ControlState& control : state.controls)
     {
-        out << "\n  " << control.id << " \"" << control.text << "\""
+        out << "\n  " << wizard::ControlName(control.id) << " \"" << control.text << "\""
             << (control.visible ? " visible" : " hidden") << (control.enabled ? " enabled" : " disabled")
             << (control.checked ? " checked" : "");
     }
@@ -59,6 +59,11 @@ WizardState Snapshot(const ui::Dialog& wizard)
     }
     state.focusedId = wizard.FocusedId();
     return state;
+}
+
+std::string WizardScenario::FocusedControl() const
+{
+    return wizard::ControlName(wizard_.FocusedId());
 }
 
 void WizardScenario::StartWizard(const std::string& program)

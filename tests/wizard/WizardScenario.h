@@ -64,6 +64,8 @@ protected:
     {
         return wizard_.Item(id).IsChecked();
     }
+    // The IDC_ name of the control that has the focus.
+    std::string FocusedControl() const;
 
     scenario::SetupSession setup_;
     // The installer's process, for the scenarios that watch it end.

@@ -206,14 +206,14 @@ TEST_F(WizardWindowTest, OpensWithTheControlsOfTheTemplateInTabOrder)
     const DialogUnits units = DialogUnitsOfShellFont();
 
     const std::vector<ui::Window> children = wizard_.Children();
-    ASSERT_EQ(children.size(), std::size(kTemplate));
+    ASSERT_EQ(children.size(), std::size(kTemplate)) << "controls of IDD_SETUP in Setup/resources/Setup.rc";
     for (size_t i = 0; i < children.size(); ++i)
     {
         const TemplateControl& expected = kTemplate[i];
         const ui::Window& control = children[i];
-        const std::string what =
-            "control #" + std::to_string(i + 1) + " (id " + std::to_string(expected.id) + ")";
-        EXPECT_EQ(control.Id(), expected.id) << what;
+        const std::string what = ControlName(expected.id) + ", control #" + std::to_string(i + 1) +
+                                 " of IDD_SETUP in Setup/resources/Setup.rc";
+        EXPECT_EQ(ControlName(control.Id()), ControlName(expected.id)) << what;
         EXPECT_EQ(_stricmp(control.ClassName().c_str(), expected.className), 0)
             << what << ": " << control.ClassName();
         const LONG style = control.Style();
@@ -231,7 +231,8 @@ TEST_F(WizardWindowTest, OpensWithTheTemplateTextsAndTheVersionOfTheLicense)
     EXPECT_EQ(wizard_.Text(), kCaption);
     for (const TemplateText& expected : kTextsAtStart)
     {
-        EXPECT_EQ(TextOf(expected.id), expected.text) << "id " << expected.id;
+        EXPECT_EQ(TextOf(expected.id), expected.text)
+            << ControlName(expected.id) << " in IDD_SETUP, Setup/resources/Setup.rc";
     }
     const std::string license = ReadFileBytes(LICENSE_INPUT);
     ASSERT_FALSE(license.empty()) << LICENSE_INPUT;

@@ -1,6 +1,8 @@
 // The wizard's control ids, as a person's tools (and the tests) address them.
 #pragma once
 
+#include <string>
+
 namespace wizard
 {
 
@@ -21,6 +23,48 @@ constexpr int kCancel = 1010;
 constexpr int kBanner = -1;  // 0xFFFF in the template
 constexpr int kHeading = 1004;
 constexpr int kVersion = 1013;
+
+// The name a control goes by in Setup/resource.h and the template of Setup/resources/Setup.rc,
+// for messages.
+inline std::string ControlName(int id)
+{
+    switch (id)
+    {
+    case kLicense:
+        return "IDC_LICENSE";
+    case kAgree:
+        return "IDC_AGREE";
+    case kDisagree:
+        return "IDC_DISAGREE";
+    case kDestination:
+        return "IDC_DESTINATION";
+    case kBrowse:
+        return "IDC_BROWSE";
+    case kNote:
+        return "IDC_NOTE";
+    case kDesktopShortcut:
+        return "IDC_DESKTOP_SHORTCUT";
+    case kStartMenuShortcut:
+        return "IDC_STARTMENU_SHORTCUT";
+    case kLaunch:
+        return "IDC_LAUNCH";
+    case kBack:
+        return "IDC_BACK";
+    case kNext:
+        return "IDC_NEXT";
+    case kCancel:
+        return "IDC_CANCEL_SETUP";
+    case kBanner:
+        return "IDC_STATIC (the banner)";
+    case kHeading:
+        return "IDC_HEADING";
+    case kVersion:
+        return "IDC_VERSION";
+    case 0:
+        return "no control";
+    }
+    return "a control of id " + std::to_string(id) + ", none of the template's";
+}
 
 constexpr char kLicenseHeading[] = "Please read the license agreement below.";
 constexpr char kDestinationHeading[] = "Please specify where you would like to install OrrinvaleRostermind.";
