@@ -3,7 +3,12 @@
 
 #include <windows.h>
 
+// The attributes of the non-folder entry at path, as its folder lists them; FALSE when there
+// is none. A link counts even when it leads nowhere.
+bool FileEntryAttributes(LPCSTR path, DWORD& attributes);
+
 // Removes the file entry at path itself. Deleting a name that is a link follows the link
-// under Wine, so a new empty file is first moved over the name and then deleted. A
-// folder, or an entry that cannot be replaced, stays.
+// under Wine, so a new empty file is first moved over the name and then deleted; both try
+// again while a file is locked for a moment. A folder, or an entry that cannot be replaced,
+// stays.
 void RemoveEntry(LPCSTR path);

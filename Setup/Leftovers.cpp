@@ -22,6 +22,22 @@ int LeftoverIndex(const LeftoverName& leftover, LPCSTR entryName)
         return -1;
     return _stricmp(entryName, temporaryName) == 0 ? entryName[length - 1] - '0' : -1;
 }
+
+// Windows refuses to replace a read-only file, so a temporary still there with its mark
+// after the removal has the mark cleared and is removed again. Not before: under Wine the
+// entry may be a link, which clearing would follow, and there the replacement needs no
+// clearing. One that still stays keeps its mark.
+void RemoveLeftoverTemporary(LPCSTR path)
+{
+    RemoveEntry(path);
+    DWORD attributes = 0;
+    if (!FileEntryAttributes(path, attributes) || !CarriesTemporaryMark(attributes) ||
+        !SetTemporaryMark(path, false))
+        return;
+    RemoveEntry(path);
+    if (FileEntryAttributes(path, attributes))
+        SetTemporaryMark(path, true);
+}
 }
 
 void RemoveLeftovers(char* workingPath, size_t folderLength, const LeftoverName* names, WORD* found,
@@ -42,8 +58,9 @@ void RemoveLeftovers(char* workingPath, size_t folderLength, const LeftoverName*
             continue;
         for (size_t i = 0; i < count; ++i)
         {
+            // A file of a temporary's name without the mark is a user's.
             const int index = LeftoverIndex(names[i], entry.cFileName);
-            if (index >= 0)
+            if (index == kTemporariesPerName || (index >= 0 && CarriesTemporaryMark(entry.dwFileAttributes)))
                 found[i] = static_cast<WORD>(found[i] | 1u << index);
         }
     } while (::FindNextFileA(search, &entry));
@@ -57,7 +74,7 @@ void RemoveLeftovers(char* workingPath, size_t folderLength, const LeftoverName*
         for (int number = 0; number < kTemporariesPerName; ++number)
         {
             if ((found[i] & 1u << number) != 0 && TemporaryName(workingPath, number, temporaryPath))
-                RemoveEntry(temporaryPath);
+                RemoveLeftoverTemporary(temporaryPath);
         }
         if ((found[i] & 1u << kTemporariesPerName) != 0)
             RemoveEntry(workingPath);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "LockRetry.h"
 #include "PathText.h"
 
 BOOL TemporaryName(LPCSTR finalPath, int number, char (&temporaryPath)[MAX_PATH])
@@ -18,6 +19,21 @@ BOOL TemporaryName(LPCSTR finalPath, int number, char (&temporaryPath)[MAX_PATH]
     return TRUE;
 }
 
+bool CarriesTemporaryMark(DWORD attributes)
+{
+    return (attributes & (kTemporaryMark | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+           kTemporaryMark;
+}
+
+BOOL SetTemporaryMark(LPCSTR path, bool marked)
+{
+    const DWORD attributes = ::GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return FALSE;
+    const DWORD wanted = marked ? attributes | kTemporaryMark : attributes & ~kTemporaryMark;
+    return ::SetFileAttributesA(path, wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL);
+}
+
 CTemporaryFile::~CTemporaryFile()
 {
     if (!m_committed)
@@ -32,9 +48,9 @@ BOOL CTemporaryFile::Create(LPCSTR finalPath)
     {
         if (!TemporaryName(finalPath, number, m_path))
             break;
-        // CREATE_NEW fails on any entry of that name, a link leading nowhere included.
-        m_file.Reset(
-            ::CreateFileA(m_path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        // CREATE_NEW fails on any entry of that name, a link leading nowhere included. The mark
+        // binds the opens that come later only: this handle writes.
+        m_file.Reset(::CreateFileA(m_path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, kTemporaryMark, nullptr));
         if (m_file.IsValid())
             return TRUE;
         if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS)
@@ -46,8 +62,10 @@ BOOL CTemporaryFile::Create(LPCSTR finalPath)
 
 BOOL CTemporaryFile::Commit()
 {
-    if (!m_file.IsValid() || !m_file.Close() ||
-        !::MoveFileExA(m_path, m_finalPath, MOVEFILE_REPLACE_EXISTING))
+    // The mark is cleared while the file is still held without sharing: no other entry can
+    // take its name in between.
+    if (!m_file.IsValid() || !SetTemporaryMark(m_path, false) || !m_file.Close() ||
+        !MoveFileOverRetryingLocks(m_path, m_finalPath))
         return FALSE;
     m_committed = true;
     return TRUE;
@@ -57,7 +75,10 @@ void CTemporaryFile::Remove()
 {
     if (m_path[0] == '\0')
         return;
+    // A read-only file cannot be deleted. The temporary is this owner's own new file: deleting
+    // it follows nothing. One that stays keeps its mark, for a later run to remove.
+    SetTemporaryMark(m_path, false);
     m_file.Close();
-    // The temporary is this owner's own new file: deleting it follows nothing.
-    ::DeleteFileA(m_path);
+    if (!::DeleteFileA(m_path))
+        SetTemporaryMark(m_path, true);
 }

@@ -14,6 +14,16 @@
 const int kTemporariesPerName = 10;
 BOOL TemporaryName(LPCSTR finalPath, int number, char (&temporaryPath)[MAX_PATH]);
 
+// A temporary carries a mark until it is complete, so that a later run tells what an
+// interrupted one left from a user's file of such a name: the read-only attribute, the one
+// attribute every file system keeps (FAT and NTFS; under Wine the Unix permission bits, on a
+// tmpfs too, where the attributes Wine keeps in extended attributes may be lost). A folder or
+// a link is never a temporary.
+const DWORD kTemporaryMark = FILE_ATTRIBUTE_READONLY;
+bool CarriesTemporaryMark(DWORD attributes);
+// Sets or clears the mark on the file at path, leaving its other attributes as they are.
+BOOL SetTemporaryMark(LPCSTR path, bool marked);
+
 // One file being written: the owner of its temporary from creation until the temporary
 // has taken the final name, or has been removed when it never does.
 class CTemporaryFile
@@ -25,15 +35,16 @@ public:
     // Removes the temporary unless it was committed.
     ~CTemporaryFile();
 
-    // Creates a new temporary of finalPath, open for writing; FALSE when none of its names
-    // could be created.
+    // Creates a new temporary of finalPath, marked and open for writing; FALSE when none of
+    // its names could be created.
     BOOL Create(LPCSTR finalPath);
     HANDLE Handle() const
     {
         return m_file.Get();
     }
-    // Closes the complete file and moves it over the final name, replacing the entry there
-    // (never what a link there leads to). FALSE when either fails; the temporary then goes.
+    // Clears the mark of the complete file, closes it and moves it over the final name,
+    // replacing the entry there (never what a link there leads to), trying again while the
+    // file is locked for a moment. FALSE when any of it fails; the temporary then goes.
     BOOL Commit();
 
 private:

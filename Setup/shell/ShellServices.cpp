@@ -42,3 +42,8 @@ void CreateFolder(LPCSTR path)
 {
     ::CreateDirectoryA(path, nullptr);
 }
+
+BOOL MoveFileOver(LPCSTR from, LPCSTR to)
+{
+    return ::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING);
+}

@@ -14,3 +14,5 @@ HRESULT GetShellAllocator(IMalloc** allocator);
 void OpenWithShell(LPCSTR file, LPCSTR directory);
 HRESULT CreateShellLink(IShellLinkA** link);
 void CreateFolder(LPCSTR path);
+// Moves a file over another name in one step, replacing the entry there.
+BOOL MoveFileOver(LPCSTR from, LPCSTR to);

@@ -10,6 +10,12 @@
 //   FAKE_SHELL_LINK=                FAIL_CREATE | FAIL_QUERY | FAIL_SAVE | RECORD
 //   FAKE_SHELL_EXECUTE=RECORD       log only, start nothing
 //   FAKE_SHELL_CREATE_FOLDER=RECORD log only, create nothing
+//   FAKE_SHELL_MOVE=                RECORD | REFUSE_READ_ONLY  log each file move and its result;
+//                                   REFUSE_READ_ONLY also refuses, as Windows does, to replace a
+//                                   read-only file
+//   FAKE_SHELL_HOLD=milliseconds    before the first try of each file move, the program that
+//   FAKE_SHELL_HOLDER=path          FAKE_SHELL_HOLDER names holds the file being moved open,
+//                                   unshared, for that long, as a scanner holds a new file
 #include "shell/ShellServices.h"
 
 #include <shellapi.h>
@@ -17,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "FakeShellLink.h"
 #include "FakeShellLog.h"
@@ -43,6 +50,42 @@ PIDLIST_ABSOLUTE NewDummyItemList()
         list->mkid.cb = 0;
     return list;
 }
+
+// Starts the holder on path and returns once it holds the file, or has given up.
+void HoldForAMoment(const std::string& path, const std::string& milliseconds)
+{
+    static int holds = 0;
+    char eventName[64];
+    snprintf(eventName, sizeof eventName, "FakeShellHeld-%lu-%d", ::GetCurrentProcessId(), ++holds);
+    HANDLE held = ::CreateEventA(nullptr, TRUE, FALSE, eventName);
+    const std::string command =
+        "\"" + Setting("FAKE_SHELL_HOLDER") + "\" \"" + path + "\" " + milliseconds + " " + eventName;
+    std::vector<char> commandLine(command.begin(), command.end());
+    commandLine.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (held != nullptr && ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                            nullptr, &startup, &process))
+    {
+        const HANDLE waits[] = { held, process.hProcess };
+        ::WaitForMultipleObjects(2, waits, FALSE, 10000);
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+    }
+    if (held != nullptr)
+        ::CloseHandle(held);
+    FakeShellLog(("HoldFile|" + path).c_str());
+}
+
+bool IsReadOnly(LPCSTR path)
+{
+    const DWORD attributes = ::GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// The move whose last try failed: its next try is a retry, met by no new hold.
+std::string lastFailedMove;
 
 bool fakedBrowse = false;
 std::string fakedBrowsePath;
@@ -270,4 +313,26 @@ void CreateFolder(LPCSTR path)
     FakeShellLog((std::string("CreateFolder|") + path).c_str());
     if (Setting("FAKE_SHELL_CREATE_FOLDER") != "RECORD")
         ::CreateDirectoryA(path, nullptr);
+}
+
+BOOL MoveFileOver(LPCSTR from, LPCSTR to)
+{
+    const std::string setting = Setting("FAKE_SHELL_MOVE");
+    const std::string hold = Setting("FAKE_SHELL_HOLD");
+    const std::string move = std::string(from) + "|" + to;
+    if (!hold.empty() && move != lastFailedMove)
+        HoldForAMoment(from, hold);
+    BOOL moved = FALSE;
+    DWORD error = ERROR_ACCESS_DENIED;
+    if (setting != "REFUSE_READ_ONLY" || !IsReadOnly(to))
+    {
+        moved = ::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING);
+        error = moved ? ERROR_SUCCESS : ::GetLastError();
+    }
+    lastFailedMove = moved ? std::string() : move;
+    if (!setting.empty())
+        FakeShellLog(
+            ("MoveFileOver|" + move + "|" + (moved ? "ok" : "error " + std::to_string(error))).c_str());
+    ::SetLastError(error);
+    return moved;
 }

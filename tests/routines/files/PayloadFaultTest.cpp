@@ -145,14 +145,23 @@ const HeaderCase kHeaderCases[] = {
 INSTANTIATE_TEST_SUITE_P(Handmade, InstallerPayloadHeader, ::testing::ValuesIn(kHeaderCases),
                          [](const ::testing::TestParamInfo<HeaderCase>& info) { return info.param.label; });
 
-// What an interrupted run leaves: temporaries of the names and the intermediate's own entry go,
-// whatever their case; the installed file, a folder, a name one character off and files of
-// other names stay.
+// What an interrupted run leaves: temporaries of the names that still carry the mark, the
+// read-only attribute, go whatever their case, and so does the intermediate's own entry; a
+// user's file of a temporary's name without the mark, the installed file, a folder, a name one
+// character off and files of other names stay as they were.
 TEST_F(InstallerPayloadFault, LeftoversOfTheNamesAreRemovedAndNothingElse)
 {
-    for (const char* name : { "Orrinvale.~e0", "Orrinvale.~e7", "ORRINVALE.~E9", "Orrinvale.~_0",
-                              "Orrinvale.ex_", "Orrinvale.exe", "Orrinvale.~x0", "Orrinvale.~eA",
-                              "Orrinvale.~e10", "Notes.txt", "Readme.~t3", "Readme.txt", "Guide.~f0" })
+    const char* const marked[] = { "Orrinvale.~e0", "ORRINVALE.~E9", "Orrinvale.~_0", "Orrinvale.~eA",
+                                   "Guide.~f0" };
+    const char* const unmarked[] = { "Orrinvale.~e7", "ORRINVALE.~E3", "Orrinvale.~_2",  "Orrinvale.ex_",
+                                     "Orrinvale.exe", "Orrinvale.~x0", "Orrinvale.~e10", "Notes.txt",
+                                     "Readme.~t3",    "Readme.txt" };
+    for (const char* name : marked)
+    {
+        ASSERT_TRUE(WriteBytes(m_folder / name, name)) << name;
+        ASSERT_TRUE(::SetFileAttributesA((m_folder / name).c_str(), FILE_ATTRIBUTE_READONLY)) << name;
+    }
+    for (const char* name : unmarked)
     {
         ASSERT_TRUE(WriteBytes(m_folder / name, name)) << name;
     }
@@ -164,10 +173,21 @@ TEST_F(InstallerPayloadFault, LeftoversOfTheNamesAreRemovedAndNothingElse)
 
     RemoveLeftovers(m_workingPath, m_folder.Path().size(), names);
 
-    EXPECT_EQ((std::set<std::string>{ "Orrinvale.exe", "Orrinvale.~x0", "Orrinvale.~eA", "Orrinvale.~e10",
-                                      "Notes.txt", "Readme.txt", "Guide.~f0", "Orrinvale.~e5" }),
-              NamesIn(m_folder.Path()));
-    EXPECT_EQ("Orrinvale.exe", ReadFileBytes(m_folder / "Orrinvale.exe"));
-    EXPECT_EQ("Readme.txt", ReadFileBytes(m_folder / "Readme.txt"));
+    const std::set<std::string> kept = {
+        "Orrinvale.~e7", "ORRINVALE.~E3", "Orrinvale.~_2", "Orrinvale.exe", "Orrinvale.~x0", "Orrinvale.~e10",
+        "Notes.txt",     "Readme.~t3",    "Readme.txt",    "Orrinvale.~eA", "Guide.~f0",     "Orrinvale.~e5"
+    };
+    EXPECT_EQ(kept, NamesIn(m_folder.Path()));
+    for (const std::string& name : kept)
+    {
+        if (name != "Orrinvale.~e5")
+        {
+            EXPECT_EQ(name, ReadFileBytes(m_folder / name)) << name;
+        }
+    }
+    for (const char* name : { "Orrinvale.~eA", "Guide.~f0" })
+    {
+        ::SetFileAttributesA((m_folder / name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 }

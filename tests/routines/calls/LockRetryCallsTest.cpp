@@ -1,0 +1,124 @@
+// Moving a complete file over its final name while another program has it open for a moment,
+// as a scanner opens every new file: the move is tried again until the file is free, for up to
+// about two seconds, and only while the failure is a lock; what refuses for good is not
+// tried again. The stand-in shell logs each try and has its holder program hold the file.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BuildTree.h"
+#include "FakeShellSession.h"
+#include "Files.h"
+#include "Leftovers.h"
+#include "ScratchFolder.h"
+#include "TemporaryFile.h"
+
+namespace
+{
+const char kContent[] = "the complete new content";
+
+class LockRetryCalls : public ::testing::Test
+{
+protected:
+    LockRetryCalls()
+    {
+        m_shell.Set("FAKE_SHELL_MOVE", "RECORD");
+    }
+
+    std::string Final() const
+    {
+        return m_folder / "Orrinvale.exe";
+    }
+    std::string Move() const
+    {
+        return "MoveFileOver|" + (m_folder / "Orrinvale.~e0") + "|" + Final() + "|";
+    }
+
+    BOOL WriteAndCommit()
+    {
+        CTemporaryFile file;
+        DWORD written = 0;
+        return file.Create(Final().c_str()) &&
+               ::WriteFile(file.Handle(), kContent, sizeof kContent - 1, &written, nullptr) && file.Commit();
+    }
+
+    FakeShellSession m_shell;
+    ScratchFolder m_folder;
+};
+
+TEST_F(LockRetryCalls, AFileHeldForAMomentIsMovedOnceItIsFree)
+{
+    m_shell.Set("FAKE_SHELL_HOLD", "300");
+    const std::string holder = BuildPath("tests\\file_holder.exe");
+    m_shell.Set("FAKE_SHELL_HOLDER", holder.c_str());
+
+    ASSERT_TRUE(WriteAndCommit());
+
+    EXPECT_EQ(kContent, ReadFileBytes(Final()));
+    const std::vector<std::string> calls = m_shell.Calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ("HoldFile|" + (m_folder / "Orrinvale.~e0"), calls.front());
+    for (size_t i = 1; i + 1 < calls.size(); ++i)
+    {
+        EXPECT_EQ(Move() + "error 32", calls[i]) << "a sharing violation, then a try again";
+    }
+    EXPECT_EQ(Move() + "ok", calls.back());
+    EXPECT_EQ(std::set<std::string>{ "Orrinvale.exe" }, NamesIn(m_folder.Path()));
+}
+
+TEST_F(LockRetryCalls, AFinalNameHeldForGoodIsTriedAgainThenFails)
+{
+    ASSERT_TRUE(WriteBytes(Final(), "the earlier file"));
+    const HANDLE held = ::CreateFileA(Final().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+
+    EXPECT_FALSE(WriteAndCommit());
+    ::CloseHandle(held);
+
+    const std::vector<std::string> calls = m_shell.Calls();
+    EXPECT_GT(calls.size(), 10u) << "tried again for about two seconds, a pause between tries";
+    EXPECT_LT(calls.size(), 60u);
+    for (const std::string& call : calls)
+    {
+        EXPECT_EQ(Move() + "error 5", call);
+    }
+    EXPECT_EQ("the earlier file", ReadFileBytes(Final()));
+    EXPECT_EQ(std::set<std::string>{ "Orrinvale.exe" }, NamesIn(m_folder.Path()));
+}
+
+// Windows refuses to replace a read-only file for as long as it stays read-only.
+TEST_F(LockRetryCalls, AReadOnlyFinalNameIsTriedOnce)
+{
+    m_shell.Set("FAKE_SHELL_MOVE", "REFUSE_READ_ONLY");
+    ASSERT_TRUE(WriteBytes(Final(), "the earlier file"));
+    ASSERT_TRUE(::SetFileAttributesA(Final().c_str(), FILE_ATTRIBUTE_READONLY));
+
+    EXPECT_FALSE(WriteAndCommit());
+
+    EXPECT_EQ(std::vector<std::string>{ Move() + "error 5" }, m_shell.Calls());
+    EXPECT_EQ("the earlier file", ReadFileBytes(Final()));
+    ::SetFileAttributesA(Final().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Where a read-only file cannot be replaced, a leftover temporary has its mark cleared, and
+// then goes; a user's file of such a name stays.
+TEST_F(LockRetryCalls, LeftoversGoWhereReadOnlyFilesCannotBeReplaced)
+{
+    m_shell.Set("FAKE_SHELL_MOVE", "REFUSE_READ_ONLY");
+    ASSERT_TRUE(WriteBytes(m_folder / "Orrinvale.~e3", "left by a killed run"));
+    ASSERT_TRUE(::SetFileAttributesA((m_folder / "Orrinvale.~e3").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(WriteBytes(m_folder / "Orrinvale.~e5", "a user's file"));
+    char workingPath[MAX_PATH];
+    snprintf(workingPath, sizeof workingPath, "%s", m_folder.Path().c_str());
+    const LeftoverName names[] = { { "Orrinvale.exe", false } };
+
+    RemoveLeftovers(workingPath, m_folder.Path().size(), names);
+
+    EXPECT_EQ(std::set<std::string>{ "Orrinvale.~e5" }, NamesIn(m_folder.Path()));
+    EXPECT_EQ("a user's file", ReadFileBytes(m_folder / "Orrinvale.~e5"));
+}
+}

@@ -1,0 +1,100 @@
+// The owner of a file being written, on real files: the temporary carries the mark while it is
+// written and takes the final name only when committed; one not committed goes; a user's file
+// of a temporary's name is passed over; a final name held for good fails after the retries.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <set>
+#include <string>
+
+#include "Files.h"
+#include "ScratchFolder.h"
+#include "TemporaryFile.h"
+
+namespace
+{
+const char kContent[] = "the complete new content";
+
+bool Write(HANDLE file, const std::string& bytes)
+{
+    DWORD written = 0;
+    return ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+DWORD Attributes(const std::string& path)
+{
+    return ::GetFileAttributesA(path.c_str());
+}
+
+class TemporaryFile : public ::testing::Test
+{
+protected:
+    std::string Final() const
+    {
+        return m_folder / "Readme.txt";
+    }
+
+    ScratchFolder m_folder;
+};
+
+TEST_F(TemporaryFile, IsMarkedWhileWrittenAndTakesTheFinalNameUnmarkedOnCommit)
+{
+    ASSERT_TRUE(WriteBytes(Final(), "the earlier file"));
+    CTemporaryFile file;
+    ASSERT_TRUE(file.Create(Final().c_str()));
+    ASSERT_TRUE(Write(file.Handle(), kContent));
+
+    EXPECT_EQ((std::set<std::string>{ "Readme.txt", "Readme.~t0" }), NamesIn(m_folder.Path()));
+    EXPECT_TRUE(CarriesTemporaryMark(Attributes(m_folder / "Readme.~t0")));
+    EXPECT_EQ("the earlier file", ReadFileBytes(Final()));
+
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(std::set<std::string>{ "Readme.txt" }, NamesIn(m_folder.Path()));
+    EXPECT_EQ(kContent, ReadFileBytes(Final()));
+    EXPECT_EQ(0u, Attributes(Final()) & FILE_ATTRIBUTE_READONLY);
+}
+
+TEST_F(TemporaryFile, NotCommittedGoesMarkAndAll)
+{
+    ASSERT_TRUE(WriteBytes(Final(), "the earlier file"));
+    {
+        CTemporaryFile file;
+        ASSERT_TRUE(file.Create(Final().c_str()));
+        ASSERT_TRUE(Write(file.Handle(), kContent));
+    }
+    EXPECT_EQ(std::set<std::string>{ "Readme.txt" }, NamesIn(m_folder.Path()));
+    EXPECT_EQ("the earlier file", ReadFileBytes(Final()));
+}
+
+TEST_F(TemporaryFile, PassesOverAUsersFileOfItsNameAndLeavesIt)
+{
+    ASSERT_TRUE(WriteBytes(m_folder / "Readme.~t0", "a user's file"));
+    CTemporaryFile file;
+    ASSERT_TRUE(file.Create(Final().c_str()));
+    ASSERT_TRUE(Write(file.Handle(), kContent));
+    EXPECT_TRUE(CarriesTemporaryMark(Attributes(m_folder / "Readme.~t1")));
+
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ((std::set<std::string>{ "Readme.txt", "Readme.~t0" }), NamesIn(m_folder.Path()));
+    EXPECT_EQ("a user's file", ReadFileBytes(m_folder / "Readme.~t0"));
+    EXPECT_EQ(kContent, ReadFileBytes(Final()));
+}
+
+TEST_F(TemporaryFile, AFinalNameHeldForGoodFailsAfterTheRetriesAndTheTemporaryGoes)
+{
+    ASSERT_TRUE(WriteBytes(Final(), "the earlier file"));
+    const HANDLE held = ::CreateFileA(Final().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    {
+        CTemporaryFile file;
+        ASSERT_TRUE(file.Create(Final().c_str()));
+        ASSERT_TRUE(Write(file.Handle(), kContent));
+        EXPECT_FALSE(file.Commit());
+    }
+    ::CloseHandle(held);
+    EXPECT_EQ(std::set<std::string>{ "Readme.txt" }, NamesIn(m_folder.Path()));
+    EXPECT_EQ("the earlier file", ReadFileBytes(Final()));
+}
+}
