@@ -246,7 +246,9 @@ std::string Damaged(const std::string& setup, const Parts& parts, Kind kind, std
     }
     case Kind::CutShort:
     {
-        const size_t cut = 1 + Draw(random, 4096);
+        // Within the last section's padding: a file cut into its sections' data is refused by
+        // the system's loader before any of its code runs.
+        const size_t cut = 1 + Draw(random, 256);
         copy.resize(copy.size() - cut);
         where = std::to_string(cut) + " bytes cut";
         break;

@@ -12,7 +12,7 @@ namespace damage
 enum class Kind
 {
     FlipBit,          // one bit of the program payload
-    CutShort,         // bytes cut off the end
+    CutShort,         // up to 256 bytes cut off the end
     Appended,         // bytes added at the end
     AppendedUnseen,   // two bytes added that the CheckSum does not see
     ZeroedChecksum,   // the header's CheckSum field set to zero

@@ -46,10 +46,29 @@ bool App::Start(const std::string& commandLine, const std::string& workingDirect
     {
         return false;
     }
+    Hold(info);
+    return true;
+}
+
+bool App::Start(const std::wstring& commandLine)
+{
+    Release();
+    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
+    line.push_back(L'\0');
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return false;
+    Hold(info);
+    return true;
+}
+
+void App::Hold(const PROCESS_INFORMATION& info)
+{
     CloseHandle(info.hThread);
     process_ = info.hProcess;
     processId_ = info.dwProcessId;
-    return true;
 }
 
 bool App::IsRunning() const

@@ -21,6 +21,8 @@ public:
 
     // Starts `commandLine` in `workingDirectory` (the caller's own when empty).
     bool Start(const std::string& commandLine, const std::string& workingDirectory = "");
+    // The same for a command line that the ANSI code page cannot spell.
+    bool Start(const std::wstring& commandLine);
 
     HANDLE Process() const
     {
@@ -40,6 +42,7 @@ public:
 
 private:
     void Release();
+    void Hold(const PROCESS_INFORMATION& info);
 
     HANDLE process_ = nullptr;
     DWORD processId_ = 0;
