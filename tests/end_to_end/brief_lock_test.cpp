@@ -1,0 +1,62 @@
+// An installation beside a program that opens every new file, unshared, for a moment right
+// after the installer closes it, as an anti-virus scanner does: the installer around the
+// stand-in shell has its holder program hold each file for 300 ms before each move goes on.
+// The moves are tried again until the files are free, and the installation succeeds whole.
+#include "BuildTree.h"
+#include "FakeShellSession.h"
+#include "Scenario.h"
+
+namespace scenario
+{
+namespace
+{
+
+using BriefLockInstall = InstallationScenario;
+
+TEST_F(BriefLockInstall, EveryNewFileHeldForAMomentIsInstalledWhole)
+{
+    const std::string destination = "C:\\e2e\\held";
+    const std::string folder = AsFolder(destination);
+    FakeShellSession shell;
+    shell.Set("FAKE_SHELL_MOVE", "RECORD");
+    shell.Set("FAKE_SHELL_HOLD", "300");
+    shell.Set("FAKE_SHELL_HOLDER", BuildPath("tests\\file_holder.exe").c_str());
+
+    EXPECT_TRUE(Reported(Install(FakeShellSetupExe(), destination, { true, true, false }), true));
+
+    EXPECT_EQ(NamesIn(folder), (std::set<std::string>{ "Orrinvale.exe", "Guide.pdf", "Readme.txt" }));
+    for (const char* name : { "Orrinvale.exe", "Guide.pdf", "Readme.txt" })
+    {
+        EXPECT_TRUE(HoldsInput(folder, name));
+    }
+    EXPECT_TRUE(ShortcutIs(kDesktopLink, ProgramShortcut(folder)));
+    EXPECT_TRUE(ShortcutIs(GroupLink("OrrinvaleRostermind.lnk"), ProgramShortcut(folder)));
+    EXPECT_TRUE(ShortcutIs(GroupLink("OrrinvaleRostermind Guide.lnk"), GuideShortcut(folder)));
+    EXPECT_TRUE(ShortcutIs(GroupLink("Readme.lnk"), ReadmeShortcut(folder)));
+    EXPECT_EQ(WaitForOpenedDocuments(1).size(), 1u);
+
+    // Each file written (the two compressed copies, the two expansions, the readme, and the
+    // empty files that free the compressed copies' names) was held, its move refused while it
+    // was, and then done.
+    const std::vector<std::string> calls = shell.Calls();
+    size_t holds = 0;
+    for (size_t i = 0; i < calls.size(); ++i)
+    {
+        if (calls[i].rfind("HoldFile|", 0) != 0)
+            continue;
+        ++holds;
+        const std::string move = "MoveFileOver|" + calls[i].substr(sizeof "HoldFile|" - 1) + "|";
+        ASSERT_LT(i + 2, calls.size());
+        EXPECT_EQ(calls[i + 1].rfind(move, 0), 0u) << calls[i + 1];
+        EXPECT_NE(calls[i + 1].find("|error 32"), std::string::npos) << "the held file was moved";
+        size_t j = i + 1;
+        while (j + 1 < calls.size() && calls[j].find("|error 32") != std::string::npos)
+            ++j;
+        EXPECT_EQ(calls[j].rfind(move, 0), 0u) << calls[j];
+        EXPECT_NE(calls[j].find("|ok"), std::string::npos) << calls[j];
+    }
+    EXPECT_EQ(holds, 7u);
+}
+
+}  // namespace
+}  // namespace scenario
