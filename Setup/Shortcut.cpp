@@ -4,6 +4,7 @@
 
 #include "ComReference.h"
 #include "DirectoryChain.h"
+#include "FileEntry.h"
 #include "PathText.h"
 #include "shell/ShellServices.h"
 
@@ -53,5 +54,8 @@ HRESULT CreateShortcut(LPCSTR target, LPCSTR linkPath, LPCSTR description)
     WCHAR widePath[MAX_PATH];
     widePath[0] = L'\0';
     ::MultiByteToWideChar(CP_ACP, 0, linkPath, -1, widePath, MAX_PATH);
+    // Save writes through a link at the shortcut's name, so the name is freed first, whatever
+    // lies there: under Wine a link to a file lists as that file.
+    RemoveEntry(linkPath);
     return file->Save(widePath, TRUE);
 }

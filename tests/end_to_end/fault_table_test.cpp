@@ -34,7 +34,9 @@ enum class Fault
     CutShort,
     Damage,
     Kill,
-    Link
+    Link,
+    ShortcutLink,
+    UserFiles
 };
 enum class Result
 {
@@ -55,6 +57,7 @@ struct FaultRow
     const char* at;  // the file that meets the full disk, the linked name, or the damaged part
     Result result;
     Held program, guide, readme;
+    bool smallDisk = false;  // installs to the small disk (a tmpfs) however it has room
 };
 
 const FaultRow kFaults[] = {
@@ -84,7 +87,32 @@ const FaultRow kFaults[] = {
     { "LinkAtGuide_pd_", Fault::Link, "Guide.pd_", Result::Success, Held::New, Held::New, Held::New },
     { "LinkAtGuide_pdf", Fault::Link, "Guide.pdf", Result::Success, Held::New, Held::New, Held::New },
     { "LinkAtReadme_txt", Fault::Link, "Readme.txt", Result::Success, Held::New, Held::New, Held::New },
+    { "LinkAtTheDesktopShortcut", Fault::ShortcutLink, "desktop", Result::Success, Held::New, Held::New,
+      Held::New },
+    { "LinkAtTheProgramsMenuShortcut", Fault::ShortcutLink, "OrrinvaleRostermind.lnk", Result::Success,
+      Held::New, Held::New, Held::New },
+    { "LinkAtTheGuidesMenuShortcut", Fault::ShortcutLink, "OrrinvaleRostermind Guide.lnk", Result::Success,
+      Held::New, Held::New, Held::New },
+    { "LinkAtTheReadmesMenuShortcut", Fault::ShortcutLink, "Readme.lnk", Result::Success, Held::New,
+      Held::New, Held::New },
+    { "UserFilesNamedLikeTemporaries", Fault::UserFiles, "", Result::Success, Held::New, Held::New,
+      Held::New },
+    { "UserFilesNamedLikeTemporariesOnTheSmallDisk", Fault::UserFiles, "", Result::Success, Held::New,
+      Held::New, Held::New, true },
+    { "KilledDuringTheProgramsExpansionOnTheSmallDisk", Fault::Kill, "Orrinvale.exe", Result::Success,
+      Held::New, Held::New, Held::New, true },
 };
+
+// Files of a user's that fit the temporaries' names but carry no mark, the first temporary's
+// name among them.
+const char* const kUserFiles[] = { "Readme.~t3", "README.~T0", "Orrinvale.~e0", "Orrinvale.~e7",
+                                   "Guide.~f5",  "Guide.~_2",  "Orrinvale.~_0" };
+
+// The shortcut a ShortcutLink row links: the desktop's, or one of the group's by name.
+std::string ShortcutAt(const std::string& at)
+{
+    return at == "desktop" ? std::string(kDesktopLink) : GroupLink(at);
+}
 
 void PrintTo(const FaultRow& row, std::ostream* out)
 {
@@ -109,6 +137,8 @@ std::string Installer(Fault fault)
     case Fault::Kill:
         return TestInstaller("SetupLarge.exe");
     case Fault::Link:
+    case Fault::ShortcutLink:
+    case Fault::UserFiles:
         break;
     }
     return SetupExe();
@@ -331,9 +361,10 @@ TEST_P(FaultAfterAGoodInstallation, LeavesEachFileWholeAndTellsWhatHappened)
 {
     ASSERT_NE(std::getenv("FAULT_FIXTURES"), nullptr) << "fault-fixtures.sh runs this table";
     const FaultRow& row = GetParam();
-    const std::string destination = row.fault == Fault::FullDisk ? kSmallDiskDestination : kDestination;
+    const bool onSmallDisk = row.fault == Fault::FullDisk || row.smallDisk;
+    const std::string destination = onSmallDisk ? kSmallDiskDestination : kDestination;
     const std::string folder = AsFolder(destination);
-    if (row.fault == Fault::FullDisk)
+    if (onSmallDisk)
     {
         RemoveTree(destination);
         RemoveTree(std::string(kSmallDisk) + "filler");
@@ -352,6 +383,17 @@ TEST_P(FaultAfterAGoodInstallation, LeavesEachFileWholeAndTellsWhatHappened)
     case Fault::Link:
         ASSERT_TRUE(WriteBytes(kOutside + std::string(row.at), std::string("outside file ") + row.at));
         ASSERT_TRUE(PlantLink(folder + row.at, kOutside + std::string(row.at)));
+        break;
+    case Fault::ShortcutLink:
+        ASSERT_TRUE(
+            WriteBytes(kOutside + std::string("shortcut"), "outside file, a shortcut's link leads here"));
+        ASSERT_TRUE(PlantLink(ShortcutAt(row.at), kOutside + std::string("shortcut")));
+        break;
+    case Fault::UserFiles:
+        for (const char* name : kUserFiles)
+        {
+            ASSERT_TRUE(WriteBytes(folder + name, std::string("a user's ") + name)) << name;
+        }
         break;
     case Fault::Damage:
     {
@@ -385,8 +427,17 @@ TEST_P(FaultAfterAGoodInstallation, LeavesEachFileWholeAndTellsWhatHappened)
     break;
     }
 
-    EXPECT_EQ(NamesIn(folder), (std::set<std::string>{ "Orrinvale.exe", "Guide.pdf", "Readme.txt" }))
-        << "a temporary, partial or compressed file is left";
+    std::set<std::string> names = { "Orrinvale.exe", "Guide.pdf", "Readme.txt" };
+    if (row.fault == Fault::UserFiles)
+    {
+        names.insert(std::begin(kUserFiles), std::end(kUserFiles));
+        for (const char* name : kUserFiles)
+        {
+            EXPECT_EQ(Bytes(folder + name), std::string("a user's ") + name) << "the user's " << name;
+        }
+    }
+    EXPECT_EQ(NamesIn(folder), names)
+        << "a temporary, partial or compressed file is left, or a user's file went";
     const std::pair<const char*, Held> held[] = { { "Orrinvale.exe", row.program },
                                                   { "Guide.pdf", row.guide },
                                                   { "Readme.txt", row.readme } };
@@ -409,6 +460,9 @@ TEST_P(FaultAfterAGoodInstallation, LeavesEachFileWholeAndTellsWhatHappened)
         (std::set<std::string>{ "OrrinvaleRostermind.lnk", "OrrinvaleRostermind Guide.lnk", "Readme.lnk" }));
     if (row.result == Result::Success)
     {
+        EXPECT_TRUE(ShortcutIs(GroupLink("OrrinvaleRostermind.lnk"), ProgramShortcut(folder)));
+        EXPECT_TRUE(ShortcutIs(GroupLink("OrrinvaleRostermind Guide.lnk"), GuideShortcut(folder)));
+        EXPECT_TRUE(ShortcutIs(GroupLink("Readme.lnk"), ReadmeShortcut(folder)));
         const std::vector<ui::RecordedOpen> opened = WaitForOpenedDocuments(1);
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0].argument, folder + "Readme.txt");
@@ -417,7 +471,7 @@ TEST_P(FaultAfterAGoodInstallation, LeavesEachFileWholeAndTellsWhatHappened)
     {
         EXPECT_TRUE(OpenedDocuments().empty());
     }
-    if (row.fault == Fault::FullDisk)
+    if (onSmallDisk)
     {
         EXPECT_TRUE(RemoveTree(destination));
         EXPECT_TRUE(RemoveTree(std::string(kSmallDisk) + "filler"));
