@@ -1,5 +1,6 @@
-// Times the start-up check of an installer file: the check itself (read and sum), beside a
-// plain read of the same file in the same chunks and the platform's MapFileAndCheckSumA.
+// Times the start-up check of an installer file (one read in pieces, the CheckSum and the
+// CRC-32 of the seal both summed) beside a plain read of the same file in the same pieces, the
+// CheckSum alone (the check as it was before the seal) and the platform's MapFileAndCheckSumA.
 //   timing.exe SETUP_EXE ROUNDS
 #include <windows.h>
 
@@ -8,12 +9,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "ImageChecksum.h"
+#include "WordSum.h"
 
 namespace
 {
+
+const DWORD kPiece = 256 * 1024;
 
 double Now()
 {
@@ -23,19 +29,27 @@ double Now()
     return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-bool ReadOnly(const char* path)
+// Reads the file in the check's pieces, giving each to `use`.
+template <typename Use>
+bool ReadPieces(const char* path, Use use)
 {
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    static BYTE chunk[64 * 1024];
+    static BYTE piece[kPiece];
     DWORD read = 0;
-    while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0)
-    {
-    }
+    while (ReadFile(file, piece, sizeof piece, &read, nullptr) && read > 0)
+        use(piece, read);
     CloseHandle(file);
     return true;
+}
+
+bool ChecksumAlone(const char* path)
+{
+    imageseal::WordSum words;
+    return ReadPieces(path, [&](const BYTE* piece, DWORD count) { words.Add(piece, count); }) &&
+           words.Folded() != 0;
 }
 
 bool PlatformSum(const char* path)
@@ -67,6 +81,11 @@ Figures Time(int rounds, Run run)
     return { times[times.size() / 2], times.front(), times.back() };
 }
 
+void Print(const char* label, const Figures& figures)
+{
+    std::printf("%-46s %9.2f %9.2f %9.2f\n", label, figures.median, figures.low, figures.high);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -78,15 +97,23 @@ int main(int argc, char** argv)
     }
     const char* path = argv[1];
     const int rounds = std::max(1, std::atoi(argv[2]));
-    const Figures check = Time(rounds, [&] { return FileChecksumMatches(path) != FALSE; });
-    const Figures read = Time(rounds, [&] { return ReadOnly(path); });
+    std::string bytes;
+    ReadPieces(path, [&](const BYTE* piece, DWORD count) { bytes.append(reinterpret_cast<const char*>(piece), count); });
+    const size_t seal = bytes.find("ImgSeal1", 0, 8);
+    std::wstring wide(path, path + std::strlen(path));
+    if (seal == std::string::npos || !FileIsIntact(wide.c_str(), static_cast<DWORD>(seal)))
+    {
+        std::fprintf(stderr, "timing: %s is no intact sealed installer\n", path);
+        return 1;
+    }
+    const Figures check = Time(rounds, [&] { return FileIsIntact(wide.c_str(), static_cast<DWORD>(seal)) != FALSE; });
+    const Figures read = Time(rounds, [&] { return ReadPieces(path, [](const BYTE*, DWORD) {}); });
+    const Figures alone = Time(rounds, [&] { return ChecksumAlone(path); });
     const Figures peer = Time(rounds, [&] { return PlatformSum(path); });
     std::printf("%-46s %9s %9s %9s\n", "ms per run, warm cache", "median", "min", "max");
-    std::printf("%-46s %9.2f %9.2f %9.2f\n", "start-up check (read and sum)", check.median, check.low,
-                check.high);
-    std::printf("%-46s %9.2f %9.2f %9.2f\n", "plain read in the same chunks", read.median, read.low,
-                read.high);
-    std::printf("%-46s %9.2f %9.2f %9.2f\n", "MapFileAndCheckSumA (platform, as peer)", peer.median, peer.low,
-                peer.high);
+    Print("start-up check (read, CheckSum and CRC-32)", check);
+    Print("plain read in the same pieces", read);
+    Print("read and CheckSum alone (the check before)", alone);
+    Print("MapFileAndCheckSumA (platform, as peer)", peer);
     return 0;
 }
