@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "interrupt_guard.h"
 #include "report.h"
 
 namespace szdd
@@ -73,7 +74,7 @@ bool OutputFile::open(const std::string& path, const InputFile& input)
         char suffix[48];
         std::snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", static_cast<long>(::getpid()), attempt);
         temporary_ = folderOf(target_) + "/." + name + suffix;
-        descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        descriptor_ = createRemovedOnInterrupt(temporary_);
         if (descriptor_ < 0 && (errno != EEXIST || attempt == 100))
         {
             const int error = errno;
@@ -128,6 +129,7 @@ bool OutputFile::commit()
             discard();
             return failWithError(error, "cannot replace %s", path_.c_str());
         }
+        keepOnInterrupt();
         temporary_.clear();
     }
     return true;
@@ -143,6 +145,7 @@ void OutputFile::discard()
     if (!temporary_.empty())
     {
         ::unlink(temporary_.c_str());
+        keepOnInterrupt();
         temporary_.clear();
     }
 }
