@@ -3,6 +3,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 RELEASE_DIR ?= build-release
+# Extra options of the suite's CTest run, such as --stop-on-failure.
+CTEST_FLAGS ?=
 BED = tools/bed/winebed.sh run $(BUILD) $(BUILD)/tools/recorder/recorder.exe
 # The nested makes of the CMake build would otherwise announce every directory change.
 MAKEFLAGS += --no-print-directory
@@ -16,10 +18,9 @@ build: bootstrap
 bootstrap:
 	@buildtools/bootstrap.sh
 
+# The bed is make's own child (exec), so that a SIGTERM to make reaches it and ends the tests.
 test: build
-	rm -rf $(BUILD)/screenshots && mkdir -p $(BUILD)/screenshots
-	@status=0; $(BED) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) || status=$$?; \
-	  tools/bed/convert-screenshots.sh $(BUILD)/screenshots; exit $$status
+	@exec $(BED) tools/bed/suite.sh $(BUILD) -j$(JOBS) $(CTEST_FLAGS)
 
 # The build tools' tests (the packer, its codec, the input check, the fuzzer's stored corpus)
 # built with AddressSanitizer, UBSan and the C++ library's bounds checks in a tree of their

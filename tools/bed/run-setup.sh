@@ -24,5 +24,5 @@ fi
 shots=$build/run/shots
 [ "${1:-}" = "--pictures" ] && shots=$(mkdir -p "$2" && cd "$2" && pwd)/shots
 echo "run: driving an installation on a virtual display"
-DISPLAY= "$here/winebed.sh" run "$build" "$build/tools/recorder/recorder.exe" \
+"$here/winebed.sh" run "$build" "$build/tools/recorder/recorder.exe" \
   "$here/tour.sh" "$build" "$shots" "$build/run/installed.txt"

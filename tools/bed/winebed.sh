@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Wine test bed of one build tree.
 #   winebed.sh golden BUILD_DIR            make the tree's golden prefix, unless it is current
-#   winebed.sh run BUILD_DIR RECORDER CMD  run CMD in a fresh copy of it, with a display and
-#                                          a persistent wineserver, and end both afterwards;
-#                                          opening a .txt there runs RECORDER instead;
+#   winebed.sh run BUILD_DIR RECORDER CMD  run CMD in a fresh copy of it, with a virtual display
+#                                          of its own (whatever DISPLAY says) and a persistent
+#                                          wineserver, and end both afterwards, however the run
+#                                          ends; opening a .txt there runs RECORDER instead;
 #                                          the tree's keeper.exe holds the desktop open
 #   winebed.sh person BUILD_DIR CMD        run CMD in a fresh copy of it on the display that
 #                                          DISPLAY names, as a person uses it, and return once
@@ -22,9 +23,6 @@ export WINEDLLOVERRIDES="mscoree=;winemenubuilder.exe=d"
 unset WINEPREFIX
 
 quiet() { "$@" >/dev/null 2>&1 </dev/null; }
-
-xvfb_pid=""
-display_file=""
 
 # Wine's own fonts, as Debian's fonts-wine installs them. Without them "MS Shell Dlg" falls
 # back to a wider font and dialogs come out larger than their templates say.
@@ -104,21 +102,88 @@ copy_golden() {
   cp -a --link --no-clobber "$golden/." "$copy/"
 }
 
-cleanup() {
-  if [ -n "${WINEPREFIX:-}" ]; then
-    quiet wineserver -k || true
-    unmount_under "$WINEPREFIX"
+# What a run leaves while it lasts, in the build tree's wine/bed/: the bed's pid, the
+# watchdog's, the command's (the leader of a session of its own), Xvfb's, and its display.
+# Whoever ends the run (the bed itself, its watchdog, or the next run after a kill of both)
+# reads them there.
+state_of() { printf '%s\n' "$1/wine/bed"; }
+
+# Whether `$1` names a live process whose command line holds `$2`: a recorded pid is only
+# acted on while it is still that program, not one that reused its number.
+is_running() {
+  [ -n "$1" ] && [ -r "/proc/$1/cmdline" ] && tr '\0' ' ' <"/proc/$1/cmdline" | grep -q -- "$2"
+}
+
+# Ends what the run of build tree `$1` started: the command's session, the Wine servers of its
+# prefixes (and with them the keeper and Wine's services), Xvfb, the fixtures' mounts.
+end_run() {
+  local build=$1 state
+  state=$(state_of "$build")
+  [ -d "$state" ] || return 0
+  local command xvfb
+  command=$(cat "$state/command" 2>/dev/null || true)
+  xvfb=$(cat "$state/xvfb" 2>/dev/null || true)
+  if [ -n "$command" ] && kill -0 -- "-$command" 2>/dev/null; then
+    kill -TERM -- "-$command" 2>/dev/null || true
+    local tries=0
+    while kill -0 -- "-$command" 2>/dev/null && [ $tries -lt 20 ]; do
+      sleep 0.1
+      tries=$((tries + 1))
+    done
+    kill -KILL -- "-$command" 2>/dev/null || true
   fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  if [ -n "$display_file" ]; then rm -f "$display_file"; fi
+  local prefix
+  for prefix in "$build"/wine/*/; do
+    # A person's prefix is the person's: `make run` ends it when they are done.
+    [ "$(basename "$prefix")" = person ] && continue
+    [ -f "$prefix/system.reg" ] && WINEPREFIX=${prefix%/} quiet wineserver -k || true
+  done
+  for prefix in "$build"/wine/*/; do
+    [ "$(basename "$prefix")" = person ] || unmount_under "$prefix"
+  done
+  if is_running "$xvfb" Xvfb; then kill "$xvfb" 2>/dev/null || true; fi
+  rm -rf "$state"
+}
+
+# Started in a session of its own, so that a kill of the run's process group does not take it:
+# waits for the bed `$2` to end, however it ends, and then ends its run, unless the bed did.
+watch_run() {
+  local build=$1 bed=$2 state
+  state=$(state_of "$build")
+  # Not `kill -0`: a bed whose parent does not reap it lingers as a zombie.
+  while is_running "$bed" winebed.sh; do sleep 0.5; done
+  [ "$(cat "$state/bed" 2>/dev/null)" = "$bed" ] && end_run "$build"
+}
+
+# A run that was killed with its watchdog left its processes and mounts: end them before
+# anything is made, unless that run is still going.
+end_leftovers() {
+  local build=$1 state
+  state=$(state_of "$build")
+  local bed watchdog
+  bed=$(cat "$state/bed" 2>/dev/null || true)
+  watchdog=$(cat "$state/watchdog" 2>/dev/null || true)
+  if is_running "$bed" winebed.sh; then
+    echo "winebed: a run of $build is still going (pid $bed)" >&2
+    return 1
+  fi
+  if is_running "$watchdog" winebed.sh; then kill "$watchdog" 2>/dev/null || true; fi
+  end_run "$build"
+  # Also when no run left its record: a mount of a bed from before the watchdog.
+  local prefix
+  for prefix in "$build"/wine/*/; do
+    [ "$(basename "$prefix")" = person ] || unmount_under "$prefix"
+  done
 }
 
 # Starts Xvfb on a display number it picks itself and writes once it accepts clients, so two
 # beds starting at the same moment never share one.
 start_virtual_display() {
-  display_file=$(mktemp)
+  local state=$1
+  local display_file=$state/display
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 </dev/null &
-  xvfb_pid=$!
+  local xvfb_pid=$!
+  echo "$xvfb_pid" >"$state/xvfb"
   local tries=0
   until [ -s "$display_file" ] && grep -q '^[0-9]' "$display_file"; do
     tries=$((tries + 1))
@@ -132,13 +197,45 @@ start_virtual_display() {
   export DISPLAY
 }
 
+bed_build=""
+watchdog_pid=""
+command_pid=""
+
+# The bed's own end, whatever the command did: the run ended, then the watchdog.
+end_bed() {
+  end_run "$bed_build"
+  if [ -n "$watchdog_pid" ]; then kill "$watchdog_pid" 2>/dev/null || true; fi
+}
+
+# A signal to the bed goes on to the command's session: the tests end, then the run. Before
+# the command has started, the bed stops where it is.
+forward() {
+  if [ -z "$command_pid" ]; then exit $((128 + $2)); fi
+  kill "-$1" -- "-$command_pid" 2>/dev/null || true
+}
+
 run_in_bed() {
   local build recorder=$2
   build=$(cd "$1" && pwd)
   shift 2
-  trap cleanup EXIT
+  local state
+  state=$(state_of "$build")
+  end_leftovers "$build"
+  mkdir -p "$state"
+  echo $$ >"$state/bed"
+  bed_build=$build
+  trap end_bed EXIT
+  trap 'forward INT 2' INT
+  trap 'forward TERM 15' TERM
+  trap 'forward HUP 1' HUP
+  setsid "${BASH_SOURCE[0]}" watch "$build" $$ </dev/null >/dev/null 2>&1 &
+  watchdog_pid=$!
+  echo "$watchdog_pid" >"$state/watchdog"
+
   make_golden "$build"
-  if [ -z "${DISPLAY:-}" ]; then start_virtual_display; fi
+  # Never the person's display, nor one that is gone: the tests' windows on a display of
+  # their own, where no click or key of anyone else's reaches them.
+  start_virtual_display "$state"
 
   copy_golden "$build/wine/golden" "$build/wine/run"
   export WINEPREFIX=$build/wine/run
@@ -158,8 +255,17 @@ run_in_bed() {
   # Holds the desktop open between the programs the command starts.
   quiet wine "$build/tools/keeper/keeper.exe" &
 
+  # In a session of its own, so that the bed (or its watchdog) can end all of it at once.
+  setsid "$@" &
+  command_pid=$!
+  echo "$command_pid" >"$state/command"
   local status=0
-  "$@" || status=$?
+  # A trapped signal interrupts the wait; the command is then waited for until it has ended.
+  while :; do
+    status=0
+    wait "$command_pid" || status=$?
+    kill -0 "$command_pid" 2>/dev/null || break
+  done
   return $status
 }
 
@@ -185,6 +291,7 @@ run_for_person() {
 
 case "${1:-}" in
   golden) make_golden "$2" ;;
+  watch) shift; watch_run "$@" ;;
   run) shift; run_in_bed "$@" ;;
   person) shift; run_for_person "$@" ;;
   *) echo "usage: winebed.sh golden BUILD_DIR | run BUILD_DIR RECORDER CMD... | person BUILD_DIR CMD..." >&2
