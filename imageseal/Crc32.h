@@ -1,5 +1,5 @@
 // CRC-32/ISO-HDLC (the CRC of zlib and PNG: reflected polynomial 0xEDB88320, initial value and
-// final XOR 0xFFFFFFFF), eight bytes a step from a sliced table.
+// final XOR 0xFFFFFFFF), sixteen bytes a step from a sliced table.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 #include "WordSum.h"
 
+#include <cstring>
+
 namespace imageseal
 {
 
@@ -14,11 +16,17 @@ void WordSum::Add(const uint8_t* bytes, size_t count)
         m_pendingLow = false;
         i = 1;
     }
-    for (; i + 4 <= count; i += 4)
+    // Two totals, so that one addition need not wait for the other.
+    uint64_t even = 0, odd = 0;
+    for (; i + 8 <= count; i += 8)
     {
-        m_total += bytes[i] | (static_cast<uint32_t>(bytes[i + 1]) << 8) |
-                   (static_cast<uint32_t>(bytes[i + 2]) << 16) | (static_cast<uint32_t>(bytes[i + 3]) << 24);
+        uint32_t first, second;
+        std::memcpy(&first, bytes + i, sizeof first);
+        std::memcpy(&second, bytes + i + 4, sizeof second);
+        even += first;
+        odd += second;
     }
+    m_total += even + odd;
     for (; i + 2 <= count; i += 2)
         m_total += bytes[i] | (static_cast<uint32_t>(bytes[i + 1]) << 8);
     if (i < count)
