@@ -160,10 +160,10 @@ void PrintRow(const char* label, const Count& count)
 }
 
 const damage::Kind kKinds[] = {
-    damage::Kind::FlipBit,         damage::Kind::CutShort,       damage::Kind::Appended,
-    damage::Kind::AppendedUnseen,  damage::Kind::ZeroedChecksum, damage::Kind::SwappedWords,
-    damage::Kind::ComplementPair,  damage::Kind::CancellingFlips, damage::Kind::SwappedBlocks,
-    damage::Kind::ResourceId,      damage::Kind::CodeAfterCheck,
+    damage::Kind::FlipBit,        damage::Kind::CutShort,        damage::Kind::Appended,
+    damage::Kind::AppendedUnseen, damage::Kind::ZeroedChecksum,  damage::Kind::SwappedWords,
+    damage::Kind::ComplementPair, damage::Kind::CancellingFlips, damage::Kind::SwappedBlocks,
+    damage::Kind::ResourceId,     damage::Kind::CodeAfterCheck,
 };
 
 }  // namespace
@@ -172,7 +172,8 @@ int main(int argc, char** argv)
 {
     if (argc != 8)
     {
-        std::fprintf(stderr, "usage: damage.exe SETUP_EXE COPY_FOLDER COPIES SEED PROGRAM_PAYLOAD BANNER LINK_MAP\n");
+        std::fprintf(stderr,
+                     "usage: damage.exe SETUP_EXE COPY_FOLDER COPIES SEED PROGRAM_PAYLOAD BANNER LINK_MAP\n");
         return 1;
     }
     const std::string setup = ReadAll(argv[1]);
@@ -181,8 +182,8 @@ int main(int argc, char** argv)
     std::mt19937 random(static_cast<unsigned>(std::atoi(argv[4])));
     damage::Parts parts;
     std::string error;
-    if (!damage::FindParts(setup, ReadAll(argv[5]), ReadAll(argv[6]), ReadAll(argv[7]), "_ZN9CSetupDlg7InstallEv",
-                           parts, error))
+    if (!damage::FindParts(setup, ReadAll(argv[5]), ReadAll(argv[6]), ReadAll(argv[7]),
+                           "_ZN9CSetupDlg7InstallEv", parts, error))
     {
         std::fprintf(stderr, "damage: %s\n", error.c_str());
         return 1;

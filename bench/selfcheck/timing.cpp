@@ -98,7 +98,8 @@ int main(int argc, char** argv)
     const char* path = argv[1];
     const int rounds = std::max(1, std::atoi(argv[2]));
     std::string bytes;
-    ReadPieces(path, [&](const BYTE* piece, DWORD count) { bytes.append(reinterpret_cast<const char*>(piece), count); });
+    ReadPieces(path, [&](const BYTE* piece, DWORD count)
+               { bytes.append(reinterpret_cast<const char*>(piece), count); });
     const size_t seal = bytes.find("ImgSeal1", 0, 8);
     std::wstring wide(path, path + std::strlen(path));
     if (seal == std::string::npos || !FileIsIntact(wide.c_str(), static_cast<DWORD>(seal)))
@@ -106,7 +107,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "timing: %s is no intact sealed installer\n", path);
         return 1;
     }
-    const Figures check = Time(rounds, [&] { return FileIsIntact(wide.c_str(), static_cast<DWORD>(seal)) != FALSE; });
+    const Figures check =
+        Time(rounds, [&] { return FileIsIntact(wide.c_str(), static_cast<DWORD>(seal)) != FALSE; });
     const Figures read = Time(rounds, [&] { return ReadPieces(path, [](const BYTE*, DWORD) {}); });
     const Figures alone = Time(rounds, [&] { return ChecksumAlone(path); });
     const Figures peer = Time(rounds, [&] { return PlatformSum(path); });

@@ -13,7 +13,8 @@ namespace scenario
 namespace
 {
 
-constexpr char kDamagedText[] = "This copy of OrrinvaleRostermind Setup is damaged. Please obtain a new copy.";
+constexpr char kDamagedText[] =
+    "This copy of OrrinvaleRostermind Setup is damaged. Please obtain a new copy.";
 
 std::string Bytes(const std::string& path)
 {
@@ -57,9 +58,9 @@ const damage::Parts& SetupParts()
 Places WhereTheInstallerWrites()
 {
     Places trees;
-    for (const std::string& root : { std::string("C:\\Program Files"), std::string(kDesktopFolder),
-                                     ShellFolder(CSIDL_DESKTOPDIRECTORY), ShellFolder(CSIDL_COMMON_PROGRAMS),
-                                     ShellFolder(CSIDL_PROGRAMS) })
+    for (const std::string& root :
+         { std::string("C:\\Program Files"), std::string(kDesktopFolder), ShellFolder(CSIDL_DESKTOPDIRECTORY),
+           ShellFolder(CSIDL_COMMON_PROGRAMS), ShellFolder(CSIDL_PROGRAMS) })
         trees[root] = TreeUnder(root);
     return trees;
 }

@@ -27,7 +27,8 @@ DWORD SetupProcessId()
             HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
             PROCESSENTRY32 entry = {};
             entry.dwSize = sizeof entry;
-            for (BOOL more = ::Process32First(snapshot, &entry); more; more = ::Process32Next(snapshot, &entry))
+            for (BOOL more = ::Process32First(snapshot, &entry); more;
+                 more = ::Process32Next(snapshot, &entry))
             {
                 if (_stricmp(entry.szExeFile, "Setup.exe") == 0)
                     found = entry.th32ProcessID;
@@ -79,7 +80,8 @@ protected:
             return ::testing::AssertionFailure() << "the copy was not started";
         RemoveTree(request + ".done");
         m_processId = SetupProcessId();
-        m_process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, m_processId);
+        m_process =
+            ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, m_processId);
         if (m_process == nullptr)
             return ::testing::AssertionFailure() << "the copy's process was not found";
         return ::testing::AssertionSuccess();

@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, SelfCheckOfADamagedCopy,
     ::testing::Values(damage::Kind::FlipBit, damage::Kind::CutShort, damage::Kind::Appended,
                       damage::Kind::AppendedUnseen, damage::Kind::ZeroedChecksum, damage::Kind::SwappedWords,
-                      damage::Kind::ComplementPair, damage::Kind::CancellingFlips, damage::Kind::SwappedBlocks,
-                      damage::Kind::ResourceId, damage::Kind::CodeAfterCheck),
+                      damage::Kind::ComplementPair, damage::Kind::CancellingFlips,
+                      damage::Kind::SwappedBlocks, damage::Kind::ResourceId, damage::Kind::CodeAfterCheck),
     [](const ::testing::TestParamInfo<damage::Kind>& info) { return damage::Name(info.param); });
 
 TEST_F(SelfCheck, AnIntactCopyShowsTheWizard)
