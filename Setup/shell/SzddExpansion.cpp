@@ -1,7 +1,7 @@
 #include "SzddExpansion.h"
 
 #include "ScopedHandle.h"
-#include "stream_expander.h"
+#include "expanding_reader.h"
 
 namespace
 {
@@ -16,12 +16,14 @@ BOOL WriteAll(HANDLE file, const BYTE* bytes, size_t size)
     return ::WriteFile(file, bytes, static_cast<DWORD>(size), &written, nullptr) && written == size;
 }
 
-// Hands the expander's output on to the destination and frees its room.
-BOOL TakeOutput(HANDLE destination)
+// A read that fails ends the input as the end of the file does: the body's verdict then says
+// whether it came whole.
+std::ptrdiff_t ReadSource(void* source, std::uint8_t* buffer, std::size_t size)
 {
-    const BOOL written = WriteAll(destination, g_expander.output(), g_expander.outputSize());
-    g_expander.takeOutput();
-    return written;
+    DWORD read = 0;
+    if (!::ReadFile(static_cast<HANDLE>(source), buffer, static_cast<DWORD>(size), &read, nullptr))
+        return 0;
+    return read;
 }
 
 // The length the header records, read past it; FALSE when the file holds no SZDD header.
@@ -44,15 +46,14 @@ BOOL ExpandCompressedFile(LPCSTR compressedPath, HANDLE destination)
         return FALSE;
 
     g_expander.start(expandedLength);
-    DWORD read = 0;
-    while (::ReadFile(source.Get(), g_input, sizeof g_input, &read, nullptr) && read > 0)
+    szdd::ExpandingReader reader(g_expander, ReadSource, source.Get(), g_input, sizeof g_input);
+    const BYTE* piece = nullptr;
+    size_t size = 0;
+    szdd::PieceStatus status;
+    while ((status = reader.next(&piece, &size)) == szdd::PieceStatus::kPiece)
     {
-        for (DWORD used = 0; used < read;)
-        {
-            used += static_cast<DWORD>(g_expander.expand(g_input + used, read - used));
-            if (g_expander.failed() || (g_expander.outputFull() && !TakeOutput(destination)))
-                return FALSE;
-        }
+        if (!WriteAll(destination, piece, size))
+            return FALSE;
     }
-    return g_expander.finish() == szdd::ExpandStatus::kComplete && TakeOutput(destination);
+    return status == szdd::PieceStatus::kEnd;
 }

@@ -3,9 +3,8 @@
 #include <cinttypes>
 #include <new>
 
-#include "expander.h"
 #include "format.h"
-#include "header.h"
+#include "problems.h"
 #include "report.h"
 
 namespace szdd
@@ -20,6 +19,12 @@ std::uint64_t largestFileFor(std::uint32_t length)
 {
     const std::uint64_t groups = (std::uint64_t{ length } + kItemsPerGroup - 1) / kItemsPerGroup;
     return kHeaderSize + std::uint64_t{ length } + groups + (length % kItemsPerGroup == 0 ? 1 : 0);
+}
+
+// Reads through the input file, which says why when reading fails.
+std::ptrdiff_t readInput(void* input, std::uint8_t* buffer, std::size_t size)
+{
+    return static_cast<InputFile*>(input)->read(buffer, size);
 }
 
 }  // namespace
@@ -57,44 +62,25 @@ bool SzddReader::open(InputFile& input)
                     input.path().c_str(), fileSize, length, largestFileFor(length));
     }
     expander_->start(length);
+    body_.emplace(*expander_, readInput, &input, buffer_.get(), kInputPiece);
     return true;
 }
 
 bool SzddReader::next(const std::uint8_t** bytes, std::size_t* count)
 {
-    if (handedOut_)
+    switch (body_->next(bytes, count))
     {
-        expander_->takeOutput();
-        handedOut_ = false;
+    case PieceStatus::kPiece:
+        return true;
+    case PieceStatus::kEnd:
+        *count = 0;
+        return true;
+    case PieceStatus::kReadFailed:
+        return false;
+    case PieceStatus::kBadBody:
+        break;
     }
-    while (!ended_ && !expander_->outputFull())
-    {
-        if (used_ == filled_)
-        {
-            const std::ptrdiff_t got = input_->read(buffer_.get(), kInputPiece);
-            if (got < 0)
-            {
-                return false;
-            }
-            used_ = 0;
-            filled_ = static_cast<std::size_t>(got);
-            ended_ = got == 0;
-            continue;
-        }
-        used_ += expander_->expand(buffer_.get() + used_, filled_ - used_);
-        if (expander_->failed())
-        {
-            return fail("%s: %s", input_->path().c_str(), bodyProblem(*expander_).c_str());
-        }
-    }
-    if (ended_ && expander_->finish() != ExpandStatus::kComplete)
-    {
-        return fail("%s: %s", input_->path().c_str(), bodyProblem(*expander_).c_str());
-    }
-    *bytes = expander_->output();
-    *count = expander_->outputSize();
-    handedOut_ = true;
-    return true;
+    return fail("%s: %s", input_->path().c_str(), bodyProblem(*expander_).c_str());
 }
 
 }  // namespace szdd

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "expanding_reader.h"
 #include "input_file.h"
 #include "stream_expander.h"
 
@@ -40,10 +42,7 @@ private:
     InputFile* input_ = nullptr;
     std::unique_ptr<StreamExpander> expander_;
     std::unique_ptr<std::uint8_t[]> buffer_;
-    std::size_t used_ = 0;    // of the input in the buffer
-    std::size_t filled_ = 0;  // input in the buffer
-    bool handedOut_ = false;  // the expander's output went to the caller
-    bool ended_ = false;      // the input has ended
+    std::optional<ExpandingReader> body_;
 };
 
 }  // namespace szdd

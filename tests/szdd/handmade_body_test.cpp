@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "expander.h"
+#include "expand_in_memory.h"
 #include "reference_expand.h"
 #include "szdd_file.h"
 #include "test_inputs.h"

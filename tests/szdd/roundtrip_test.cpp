@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "compress_bytes.h"
-#include "expander.h"
+#include "expand_in_memory.h"
 #include "reference_expand.h"
 #include "reference_parse.h"
 #include "test_inputs.h"

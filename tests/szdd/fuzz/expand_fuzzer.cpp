@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "compress_bytes.h"
-#include "expander.h"
-#include "format_error.h"
+#include "expand_in_memory.h"
 #include "reference_expand.h"
 #include "stream_feed.h"
 #include "szdd_file.h"

@@ -16,8 +16,8 @@ trap 'rm -rf "$work"' EXIT
 
 clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -I"$src" -I"$codec/expander" -I"$codec/compressor" -I"$here/.." \
-    "$here/expand_fuzzer.cpp" "$here"/../{reference_expand,stream_feed,compress_bytes}.cpp "$src"/{expander,header}.cpp \
-    "$codec"/expander/stream_expander.cpp "$codec"/compressor/{compressor,match_finder,optimal_parse}.cpp \
+    "$here/expand_fuzzer.cpp" "$here"/../{reference_expand,stream_feed,compress_bytes,expand_in_memory}.cpp "$src"/problems.cpp \
+    "$codec"/expander/{stream_expander,expanding_reader}.cpp "$codec"/compressor/{compressor,match_finder,optimal_parse}.cpp \
     -o "$work/expand_fuzzer"
 
 cp -r "$here/corpus" "$work/corpus"

@@ -1,22 +1,29 @@
-// Expansion of an SZDD file held in memory, through the streaming expander.
+// Expansion of an SZDD file held in memory, through the reader the packer and the installer
+// use; bad files throw.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
+#include <stdexcept>
 #include <vector>
-
-#include "stream_expander.h"
 
 namespace szdd
 {
 
+// Data that is not a well-formed SZDD file.
+class FormatError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Receives the expanded bytes in order, a piece at a time.
 using ByteSink = std::function<void(const std::uint8_t* bytes, std::size_t count)>;
 
-// What is wrong with a body that `expander` has failed or finished without completing.
-std::string bodyProblem(const StreamExpander& expander);
+// Checks the header at the start of `file` and returns the expanded length it records.
+// Throws FormatError naming the first problem found.
+std::uint32_t readHeader(const std::uint8_t* file, std::size_t size);
 
 // Expands the SZDD file `file` into `sink`. Throws FormatError naming the problem when the
 // header is bad, the body ends inside a back-reference, or the body's output disagrees with

@@ -1,4 +1,4 @@
-// The 14-byte SZDD header, as the packer's messages tell of it.
+// What is wrong with an SZDD file, as the packer's messages tell of it.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +13,7 @@ namespace szdd
 // What is wrong with the header at the start of `file`, which checkHeader found `status`.
 std::string headerProblem(HeaderStatus status, const std::uint8_t* file, std::size_t size);
 
-// Checks the header at the start of `file` and returns the expanded length it records.
-// Throws FormatError naming the first problem found.
-std::uint32_t readHeader(const std::uint8_t* file, std::size_t size);
+// What is wrong with a body that `expander` has failed or finished without completing.
+std::string bodyProblem(const StreamExpander& expander);
 
 }  // namespace szdd
