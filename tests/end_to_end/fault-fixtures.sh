@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs rows of the fault table with the fixtures that Windows code cannot make itself:
-#  - drive F: of the prefix is a small tmpfs of this run's own, for the full disks;
+#  - drive F: of the prefix is a small tmpfs of this run's own, for the full disks and the rows
+#    that install to a tmpfs;
 #  - links are planted on request: the test writes "NAME.request" into C:\fault-requests
 #    holding "LINK TARGET" (Windows paths on drive C:), and waits for "NAME.done".
 # Nothing here points at a host file or device.

@@ -1,8 +1,9 @@
 // Faults met by an installation into a folder that holds a good earlier installation: a full
-// disk, a payload cut short, a damaged installer, a run killed midway, links planted at the names.
-// After each, every installed name holds the earlier file as it was or the complete new one, no
-// temporary or partial file is left, nothing outside the destination and the shortcut folders
-// changed, and the message tells what happened. fault-fixtures.sh runs the rows.
+// disk, a payload cut short, a damaged installer, a run killed midway, links planted at the names
+// and at the shortcuts, a user's files named like temporaries. After each, every installed name
+// holds the earlier file as it was or the complete new one, no temporary or partial file is left,
+// a user's file is, nothing outside the destination and the shortcut folders changed, and the
+// message tells what happened. fault-fixtures.sh runs the rows.
 #include <algorithm>
 #include <cstdlib>
 #include <map>
