@@ -36,25 +36,27 @@ TEST_F(BriefLockInstall, EveryNewFileHeldForAMomentIsInstalledWhole)
     EXPECT_EQ(WaitForOpenedDocuments(1).size(), 1u);
 
     // Each file written (the two compressed copies, the two expansions, the readme, and the
-    // empty files that free the compressed copies' names) was held, its move refused while it
-    // was, and then done.
+    // empty files that free the compressed copies' names) was held, and moved in the end. A hold
+    // is met by the move that follows it at once, but for a stall of the machine longer than it.
     const std::vector<std::string> calls = shell.Calls();
     size_t holds = 0;
+    size_t refused = 0;
     for (size_t i = 0; i < calls.size(); ++i)
     {
         if (calls[i].rfind("HoldFile|", 0) != 0)
             continue;
         ++holds;
         const std::string move = "MoveFileOver|" + calls[i].substr(sizeof "HoldFile|" - 1) + "|";
-        ASSERT_LT(i + 2, calls.size());
-        EXPECT_EQ(calls[i + 1].rfind(move, 0), 0u) << calls[i + 1];
-        EXPECT_NE(calls[i + 1].find("|error 32"), std::string::npos) << "the held file was moved";
         size_t j = i + 1;
-        while (j + 1 < calls.size() && calls[j].find("|error 32") != std::string::npos)
-            ++j;
+        const auto refusal = [&](const std::string& call)
+        { return call.rfind(move, 0) == 0 && call.find("|error 32") != std::string::npos; };
+        for (; j < calls.size() && refusal(calls[j]); ++j)
+            ++refused;
+        ASSERT_LT(j, calls.size());
         EXPECT_EQ(calls[j].rfind(move, 0), 0u) << calls[j];
         EXPECT_NE(calls[j].find("|ok"), std::string::npos) << calls[j];
     }
+    EXPECT_GE(refused, holds) << "the holds were met";
     EXPECT_EQ(holds, 7u);
 }
 

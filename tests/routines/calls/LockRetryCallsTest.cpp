@@ -52,7 +52,8 @@ protected:
 
 TEST_F(LockRetryCalls, AFileHeldForAMomentIsMovedOnceItIsFree)
 {
-    m_shell.Set("FAKE_SHELL_HOLD", "300");
+    // Long enough that the move right after the holder took the file meets it on a busy machine.
+    m_shell.Set("FAKE_SHELL_HOLD", "600");
     const std::string holder = BuildPath("tests\\file_holder.exe");
     m_shell.Set("FAKE_SHELL_HOLDER", holder.c_str());
 
