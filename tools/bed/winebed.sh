@@ -9,6 +9,13 @@
 #   winebed.sh person BUILD_DIR CMD        run CMD in a fresh copy of it on the display that
 #                                          DISPLAY names, as a person uses it, and return once
 #                                          every program started there has ended
+#   winebed.sh beside NAME BUILD_DIR RECORDER CMD
+#                                          inside a run: run CMD as run does, in a copy of its
+#                                          own (wine/NAME) with a display and wineserver of its
+#                                          own, beside the run's; WINEBED_LANG (a locale, such
+#                                          as ja_JP.UTF-8) gives its Wine the locale's ANSI code
+#                                          page, WINEBED_WINDOWS (winxp, win7, win10) the
+#                                          Windows version Wine reports
 # The golden prefix is made once per Wine version, set of fonts and version of this script;
 # each run works on a copy, so every run starts from the same clean machine and nothing
 # touches ~/.wine or the host's desktop.
@@ -214,6 +221,33 @@ forward() {
   kill "-$1" -- "-$command_pid" 2>/dev/null || true
 }
 
+# A fresh copy of the golden prefix at wine/`$2` of build tree `$1`, its persistent wineserver
+# started, the recorder `$3` opening .txt documents and the keeper holding its desktop open.
+prepare_prefix() {
+  local build=$1 name=$2 recorder=$3
+  copy_golden "$build/wine/golden" "$build/wine/$name"
+  export WINEPREFIX=$build/wine/$name
+  mkdir -p "$WINEPREFIX/drive_c/testbed"
+  cp "$recorder" "$WINEPREFIX/drive_c/testbed/recorder.exe"
+
+  # Started detached from our output: whoever holds its pipes would wait for it.
+  quiet wineserver -p
+  quiet wine wineboot
+  # What winecfg /v sets; each program reads it as it starts.
+  if [ -n "${WINEBED_WINDOWS:-}" ]; then
+    quiet wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d "$WINEBED_WINDOWS" /f
+  fi
+  # Opening a .txt records the request instead of starting an editor.
+  quiet wine reg add 'HKCR\txtfile\shell\open\command' /ve /t REG_SZ \
+    /d '"C:\testbed\recorder.exe" "%1"' /f
+  # A request that names no verb gets another default one, whose recording says so.
+  quiet wine reg add 'HKCR\txtfile\shell' /ve /t REG_SZ /d unnamed /f
+  quiet wine reg add 'HKCR\txtfile\shell\unnamed\command' /ve /t REG_SZ \
+    /d '"C:\testbed\recorder.exe" "not the open verb: %1"' /f
+  # Holds the desktop open between the programs the command starts.
+  quiet wine "$build/tools/keeper/keeper.exe" &
+}
+
 run_in_bed() {
   local build recorder=$2
   build=$(cd "$1" && pwd)
@@ -237,23 +271,7 @@ run_in_bed() {
   # their own, where no click or key of anyone else's reaches them.
   start_virtual_display "$state"
 
-  copy_golden "$build/wine/golden" "$build/wine/run"
-  export WINEPREFIX=$build/wine/run
-  mkdir -p "$WINEPREFIX/drive_c/testbed"
-  cp "$recorder" "$WINEPREFIX/drive_c/testbed/recorder.exe"
-
-  # Started detached from our output: whoever holds its pipes would wait for it.
-  quiet wineserver -p
-  quiet wine wineboot
-  # Opening a .txt records the request instead of starting an editor.
-  quiet wine reg add 'HKCR\txtfile\shell\open\command' /ve /t REG_SZ \
-    /d '"C:\testbed\recorder.exe" "%1"' /f
-  # A request that names no verb gets another default one, whose recording says so.
-  quiet wine reg add 'HKCR\txtfile\shell' /ve /t REG_SZ /d unnamed /f
-  quiet wine reg add 'HKCR\txtfile\shell\unnamed\command' /ve /t REG_SZ \
-    /d '"C:\testbed\recorder.exe" "not the open verb: %1"' /f
-  # Holds the desktop open between the programs the command starts.
-  quiet wine "$build/tools/keeper/keeper.exe" &
+  prepare_prefix "$build" run "$recorder"
 
   # In a session of its own, so that the bed (or its watchdog) can end all of it at once.
   setsid "$@" &
@@ -267,6 +285,53 @@ run_in_bed() {
     kill -0 "$command_pid" 2>/dev/null || break
   done
   return $status
+}
+
+# A bed of its own for one command of a running bed: another prefix, another display, another
+# wineserver, started under the locale whose ANSI code page Wine is to take. It lives in the
+# run's session, so whatever ends the run (its end, its watchdog, the next run after a kill)
+# ends this too: the session's processes, and the servers of every prefix of the tree.
+beside_build=""
+beside_name=""
+
+run_beside() {
+  local recorder=$3
+  beside_name=$1
+  beside_build=$(cd "$2" && pwd)
+  shift 3
+  local build=$beside_build state
+  state=$(state_of "$build")
+  if ! is_running "$(cat "$state/bed" 2>/dev/null || true)" winebed.sh; then
+    echo "winebed: beside runs inside a run of $build (winebed.sh run ...)" >&2
+    return 1
+  fi
+  if [ -n "${WINEBED_LANG:-}" ]; then
+    if [ "$(LC_ALL=$WINEBED_LANG locale charmap 2>/dev/null)" != UTF-8 ]; then
+      echo "winebed: the locale $WINEBED_LANG is missing (buildtools/bootstrap.sh makes it)" >&2
+      return 1
+    fi
+    export LANG=$WINEBED_LANG
+    unset LC_ALL LC_CTYPE
+  fi
+  state=$state/$beside_name
+  mkdir -p "$state"
+  trap end_beside EXIT
+  start_virtual_display "$state"
+  prepare_prefix "$build" "$beside_name" "$recorder"
+  "$@"
+}
+
+# Ends what a bed beside the run started: its prefix's server and mounts, its display.
+end_beside() {
+  local build=$beside_build name=$beside_name
+  local state
+  state=$(state_of "$build")/$name
+  WINEPREFIX=$build/wine/$name quiet wineserver -k || true
+  unmount_under "$build/wine/$name"
+  local xvfb
+  xvfb=$(cat "$state/xvfb" 2>/dev/null || true)
+  if is_running "$xvfb" Xvfb; then kill "$xvfb" 2>/dev/null || true; fi
+  rm -rf "$state"
 }
 
 run_for_person() {
@@ -294,6 +359,8 @@ case "${1:-}" in
   watch) shift; watch_run "$@" ;;
   run) shift; run_in_bed "$@" ;;
   person) shift; run_for_person "$@" ;;
-  *) echo "usage: winebed.sh golden BUILD_DIR | run BUILD_DIR RECORDER CMD... | person BUILD_DIR CMD..." >&2
+  beside) shift; run_beside "$@" ;;
+  *) echo "usage: winebed.sh golden BUILD_DIR | run BUILD_DIR RECORDER CMD... | person BUILD_DIR CMD..." \
+          "| beside NAME BUILD_DIR RECORDER CMD..." >&2
      exit 2 ;;
 esac
