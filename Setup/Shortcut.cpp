@@ -18,10 +18,11 @@ void WorkingDirectoryOf(LPCSTR target, char (&directory)[MAX_PATH])
 {
     const size_t length = strlen(target);
     memcpy(directory, target, length + 1);
-    const size_t backslash = LastBackslash(target, 1);
+    const size_t second = NextCharacter(target, 0);
+    const size_t backslash = LastBackslash(target, second);
     if (backslash == 2 && BeginsWithDriveRoot(target))
         directory[3] = '\0';
-    else if (backslash >= 2 && backslash < length)
+    else if (backslash > second && backslash < length)
         directory[backslash] = '\0';
 }
 }
