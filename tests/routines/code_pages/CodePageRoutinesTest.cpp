@@ -25,8 +25,8 @@ struct ChainCase
 {
     const char* label;
     UINT codePage;
-    const char* below;              // the path below the scratch folder, UTF-8
-    std::set<std::string> made;     // every entry of the scratch folder afterwards
+    const char* below;           // the path below the scratch folder, UTF-8
+    std::set<std::string> made;  // every entry of the scratch folder afterwards
 };
 
 void PrintTo(const ChainCase& row, std::ostream* out)
@@ -74,7 +74,8 @@ const ChainCase kSimplifiedChineseChains[] = {
 };
 
 const auto kChainName = [](const ::testing::TestParamInfo<ChainCase>& info) { return info.param.label; };
-INSTANTIATE_TEST_SUITE_P(CodePage932, CodePageDirectoryChain, ::testing::ValuesIn(kJapaneseChains), kChainName);
+INSTANTIATE_TEST_SUITE_P(CodePage932, CodePageDirectoryChain, ::testing::ValuesIn(kJapaneseChains),
+                         kChainName);
 INSTANTIATE_TEST_SUITE_P(CodePage950, CodePageDirectoryChain, ::testing::ValuesIn(kTraditionalChineseChains),
                          kChainName);
 INSTANTIATE_TEST_SUITE_P(CodePage936, CodePageDirectoryChain, ::testing::ValuesIn(kSimplifiedChineseChains),
