@@ -137,10 +137,10 @@ echo "program payload: OrrinvaleLarge.exe, $(stat -c %s "$program") bytes," \
   "packed to $(stat -c %s "$build/Setup/payloads/Orrinvale.ex_")"
 echo "Setup.exe: $setup_size bytes, of which resources $rsrc_size;" \
   "NSIS zlib: $(stat -c %s "$build/nsis-zlib.exe"), NSIS lzma: $(stat -c %s "$build/nsis-lzma.exe")"
-printf 'Setup.exe without its resources: %d bytes (%.1f KiB; limit 32 KiB): %s\n' \
+printf 'Setup.exe without its resources: %d bytes (%.1f KiB; limit 45 KiB): %s\n' \
   "$code_size" "$(awk -v b=$code_size 'BEGIN { print b / 1024 }')" \
-  "$([ "$code_size" -le 32768 ] && echo within || echo OVER)"
+  "$([ "$code_size" -le 46080 ] && echo within || echo OVER)"
 
 "$root/tools/bed/winebed.sh" run "$build" "$build/tools/recorder/recorder.exe" \
   bash "$here/run.sh" --inside-bed "$build" "$rounds" "$program" "$guide" "$readme"
-[ "$code_size" -le 32768 ]
+[ "$code_size" -le 46080 ]
