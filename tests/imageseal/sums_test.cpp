@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Pieces, SealSums,
                          [](const ::testing::TestParamInfo<Split>& info)
                          {
                              return "Length" + std::to_string(info.param.length) + "First" +
-                                    std::to_string(info.param.first) + "Pieces" + std::to_string(info.param.piece);
+                                    std::to_string(info.param.first) + "Pieces" +
+                                    std::to_string(info.param.piece);
                          });
 
 }  // namespace
