@@ -1,6 +1,8 @@
 // Faults met by an installation into a folder that holds a good earlier installation: a full
-// disk, a payload cut short, a damaged installer, a run killed midway, links planted at the names
-// and at the shortcuts, a user's files named like temporaries. After each, every installed name
+// disk, a payload cut short, a damaged installer (the fields its start-up check reads among the
+// damage, at the values that mean something of their own), a run killed midway, what an
+// interrupted run leaves, links planted at the names and at the shortcuts, a user's files named
+// like temporaries. After each, every installed name
 // holds the earlier file as it was or the complete new one, no temporary or partial file is left,
 // a user's file is, nothing outside the destination and the shortcut folders changed, and the
 // message tells what happened. fault-fixtures.sh runs the rows.
@@ -9,6 +11,7 @@
 #include <map>
 
 #include "BuildTree.h"
+#include "Damage.h"
 #include "Scenario.h"
 #include "ui/Find.h"
 #include "ui/Wait.h"
@@ -37,7 +40,8 @@ enum class Fault
     Kill,
     Link,
     ShortcutLink,
-    UserFiles
+    UserFiles,
+    Leftovers
 };
 enum class Result
 {
@@ -55,10 +59,16 @@ struct FaultRow
 {
     const char* name;
     Fault fault;
-    const char* at;  // the file that meets the full disk, the linked name, or the damaged part
+    const char* at;  // the file that meets the full disk, the linked name, the damaged part, or
+                     // the name whose leftovers are planted
     Result result;
     Held program, guide, readme;
     bool smallDisk = false;  // installs to the small disk (a tmpfs) however it has room
+    // What an interrupted run left in the destination: its temporaries, which carry the mark
+    // (the read-only attribute), and the compressed copies, which a run deletes again.
+    std::vector<std::string> leftovers = {};
+    // Files of a user's beside them that have a temporary's name but not the mark.
+    std::vector<std::string> usersFiles = {};
 };
 
 const FaultRow kFaults[] = {
@@ -102,12 +112,79 @@ const FaultRow kFaults[] = {
       Held::New, Held::New, true },
     { "KilledDuringTheProgramsExpansionOnTheSmallDisk", Fault::Kill, "Orrinvale.exe", Result::Success,
       Held::New, Held::New, Held::New, true },
+    // The first and last of each name's temporaries, and one between that a user made.
+    { "LeftoversOfOrrinvale_exe",
+      Fault::Leftovers,
+      "Orrinvale.exe",
+      Result::Success,
+      Held::New,
+      Held::New,
+      Held::New,
+      false,
+      { "Orrinvale.~e0", "Orrinvale.~e9" },
+      { "Orrinvale.~e5" } },
+    { "LeftoversOfOrrinvale_ex_",
+      Fault::Leftovers,
+      "Orrinvale.ex_",
+      Result::Success,
+      Held::New,
+      Held::New,
+      Held::New,
+      false,
+      { "Orrinvale.ex_", "Orrinvale.~_0", "Orrinvale.~_9" },
+      { "Orrinvale.~_5" } },
+    { "LeftoversOfGuide_pdf",
+      Fault::Leftovers,
+      "Guide.pdf",
+      Result::Success,
+      Held::New,
+      Held::New,
+      Held::New,
+      false,
+      { "Guide.~f0", "Guide.~f9" },
+      { "Guide.~f5" } },
+    { "LeftoversOfGuide_pd_",
+      Fault::Leftovers,
+      "Guide.pd_",
+      Result::Success,
+      Held::New,
+      Held::New,
+      Held::New,
+      false,
+      { "Guide.pd_", "Guide.~_0", "Guide.~_9" },
+      { "Guide.~_5" } },
+    { "LeftoversOfReadme_txt",
+      Fault::Leftovers,
+      "Readme.txt",
+      Result::Success,
+      Held::New,
+      Held::New,
+      Held::New,
+      false,
+      { "Readme.~t0", "Readme.~t9" },
+      { "Readme.~t5" } },
+    // The values of the fields the start-up check reads that mean something of their own: a
+    // CheckSum of 0 (none recorded) or all ones, a seal never written (zero, as the program is
+    // linked) or whose length is all ones or past the file, a certificate entry naming no table.
+    // Each but the CheckSum's own with the CheckSum made to hold again.
+    { "ChecksumFieldZero", Fault::Damage, "checksum field zero", Result::Damaged, Held::Earlier,
+      Held::Earlier, Held::Earlier },
+    { "ChecksumFieldAllOnes", Fault::Damage, "checksum field all ones", Result::Damaged, Held::Earlier,
+      Held::Earlier, Held::Earlier },
+    { "SealNotWritten", Fault::Damage, "seal not written", Result::Damaged, Held::Earlier, Held::Earlier,
+      Held::Earlier },
+    { "SealLengthAllOnes", Fault::Damage, "seal length all ones", Result::Damaged, Held::Earlier,
+      Held::Earlier, Held::Earlier },
+    { "SealLengthPastTheFile", Fault::Damage, "seal length past the file", Result::Damaged, Held::Earlier,
+      Held::Earlier, Held::Earlier },
+    { "CertificateEntryOfNoTable", Fault::Damage, "certificate entry of no table", Result::Damaged,
+      Held::Earlier, Held::Earlier, Held::Earlier },
 };
 
 // Files of a user's that fit the temporaries' names but carry no mark, the first temporary's
 // name among them.
-const char* const kUserFiles[] = { "Readme.~t3", "README.~T0", "Orrinvale.~e0", "Orrinvale.~e7",
-                                   "Guide.~f5",  "Guide.~_2",  "Orrinvale.~_0" };
+const char* const kUserFiles[] = { "Readme.~t3", "README.~T0", "Orrinvale.~e0", "Orrinvale.~e7", "Guide.~f5",
+                                   "Guide.~f0",  "Guide.~_2",  "Guide.~_0",     "Orrinvale.~_0" };
 
 // The shortcut a ShortcutLink row links: the desktop's, or one of the group's by name.
 std::string ShortcutAt(const std::string& at)
@@ -140,6 +217,7 @@ std::string Installer(Fault fault)
     case Fault::Link:
     case Fault::ShortcutLink:
     case Fault::UserFiles:
+    case Fault::Leftovers:
         break;
     }
     return SetupExe();
@@ -251,6 +329,18 @@ std::string Utf16(const std::string& text)
     return wide;
 }
 
+void Store32(std::string& bytes, size_t at, DWORD value)
+{
+    memcpy(&bytes[at], &value, sizeof value);
+}
+
+size_t ChecksumAt(const std::string& setup)
+{
+    DWORD peHeader = 0;
+    memcpy(&peHeader, setup.data() + 0x3C, sizeof peHeader);
+    return peHeader + 4 + 20 + 64;
+}
+
 // Where in the installer one bit of `part` is flipped.
 size_t DamageOffset(const std::string& setup, const std::string& part)
 {
@@ -267,9 +357,51 @@ size_t DamageOffset(const std::string& setup, const std::string& part)
     }
     if (part == "version block")
         return Find(setup, Utf16("OrrinvaleRostermind Setup Application")) + 8;
-    DWORD peHeader = 0;
-    memcpy(&peHeader, setup.data() + 0x3C, sizeof peHeader);
-    return peHeader + 4 + 20 + 64;
+    return ChecksumAt(setup);
+}
+
+// Sets one field the start-up check reads to a value of its own; every field but the
+// CheckSum is set with the CheckSum made to hold again, so that the value alone is at fault.
+// False when `part` is none of these fields.
+bool SetCheckedField(std::string& setup, const std::string& part)
+{
+    const size_t checksum = ChecksumAt(setup);
+    const size_t seal = Find(setup, std::string("ImgSeal1", 8)) + 8;
+    const size_t certificateEntry = checksum - 64 + 96 + 4 * 8;
+    if (part == "checksum field zero")
+    {
+        Store32(setup, checksum, 0);
+        return true;
+    }
+    if (part == "checksum field all ones")
+    {
+        Store32(setup, checksum, 0xFFFFFFFF);
+        return true;
+    }
+    if (part == "seal not written")
+    {
+        Store32(setup, seal, 0);
+        Store32(setup, seal + 4, 0);
+    }
+    else if (part == "seal length all ones")
+    {
+        Store32(setup, seal, 0xFFFFFFFF);
+    }
+    else if (part == "seal length past the file")
+    {
+        Store32(setup, seal, static_cast<DWORD>(setup.size() + 1));
+    }
+    else if (part == "certificate entry of no table")
+    {
+        Store32(setup, certificateEntry, 0);
+        Store32(setup, certificateEntry + 4, 8);
+    }
+    else
+    {
+        return false;
+    }
+    Store32(setup, checksum, damage::ChecksumOf(setup));
+    return true;
 }
 
 ::testing::AssertionResult HoldsFile(const std::string& path, const std::string& expectedFile)
@@ -399,11 +531,27 @@ TEST_P(FaultAfterAGoodInstallation, LeavesEachFileWholeAndTellsWhatHappened)
     case Fault::Damage:
     {
         std::string setup = Bytes(SetupExe());
-        setup[DamageOffset(setup, row.at)] ^= 0x10;
+        if (!SetCheckedField(setup, row.at))
+            setup[DamageOffset(setup, row.at)] ^= 0x10;
         ASSERT_TRUE(CreateFolders("C:\\e2e\\copy"));
         ASSERT_TRUE(WriteBytes(kDamagedCopy, setup));
         break;
     }
+    case Fault::Leftovers:
+        for (const std::string& name : row.leftovers)
+        {
+            ASSERT_TRUE(WriteBytes(folder + name, "left by an interrupted run")) << name;
+            // A compressed copy is complete before it is expanded: only the temporaries carry the mark.
+            if (name.find('~') != std::string::npos)
+            {
+                ASSERT_TRUE(SetFileAttributesA((folder + name).c_str(), FILE_ATTRIBUTE_READONLY)) << name;
+            }
+        }
+        for (const std::string& name : row.usersFiles)
+        {
+            ASSERT_TRUE(WriteBytes(folder + name, std::string("a user's ") + name)) << name;
+        }
+        break;
     case Fault::CutShort:
     case Fault::Kill:
         break;
@@ -429,14 +577,17 @@ TEST_P(FaultAfterAGoodInstallation, LeavesEachFileWholeAndTellsWhatHappened)
     }
 
     std::set<std::string> names = { "Orrinvale.exe", "Guide.pdf", "Readme.txt" };
+    std::vector<std::string> usersFiles = row.usersFiles;
     if (row.fault == Fault::UserFiles)
+        usersFiles.assign(std::begin(kUserFiles), std::end(kUserFiles));
+    names.insert(usersFiles.begin(), usersFiles.end());
+    for (const std::string& name : usersFiles)
     {
-        names.insert(std::begin(kUserFiles), std::end(kUserFiles));
-        for (const char* name : kUserFiles)
-        {
-            EXPECT_EQ(Bytes(folder + name), std::string("a user's ") + name) << "the user's " << name;
-        }
+        EXPECT_EQ(Bytes(folder + name), "a user's " + name) << "the user's " << name;
     }
+    // A marked leftover that stayed would keep the next test from cleaning the machine.
+    for (const std::string& name : row.leftovers)
+        SetFileAttributesA((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(NamesIn(folder), names)
         << "a temporary, partial or compressed file is left, or a user's file went";
     const std::pair<const char*, Held> held[] = { { "Orrinvale.exe", row.program },
