@@ -4,6 +4,9 @@
 
 namespace
 {
+const DWORD kLockRetryMs = 2000;
+const DWORD kLockPauseMs = 50;
+
 bool IsLock(DWORD error)
 {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;

@@ -6,9 +6,6 @@
 
 #include <windows.h>
 
-const DWORD kLockRetryMs = 2000;
-const DWORD kLockPauseMs = 50;
-
 // A read-only entry at the final name, or at path, refuses for good: it is not tried again.
 BOOL MoveFileOverRetryingLocks(LPCSTR from, LPCSTR to);
 BOOL DeleteFileRetryingLocks(LPCSTR path);
