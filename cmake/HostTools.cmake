@@ -1,5 +1,5 @@
 # The build tools run on the build machine: a native project of their own, built
-# in the same run. Its tests join this project's.
+# in the same run. Its tests join this project's, and are built only when this project's are.
 include(ExternalProject)
 
 set(HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host)
@@ -11,7 +11,7 @@ set(NORMALISE_BANNER_TOOL ${HOST_TOOLS_DIR}/normalise-banner)
 ExternalProject_Add(buildtools
   SOURCE_DIR ${CMAKE_SOURCE_DIR}/buildtools
   BINARY_DIR ${HOST_TOOLS_DIR}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=${BUILD_TESTING}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${SZDD_TOOL} ${INPUT_CHECK_TOOL} ${SEAL_TOOL} ${NORMALISE_BANNER_TOOL}
