@@ -9,6 +9,10 @@
 set -euo pipefail
 test_exe=$1
 shift
+# Listing the rows needs none of the fixtures.
+if [ "${1:-}" = --gtest_list_tests ]; then
+  exec wine "$test_exe" "$@"
+fi
 : "${WINEPREFIX:?run inside the test bed (tools/bed/winebed.sh run ...)}"
 : "${SMALL_DISK_MIB:?the size of the small disk in MiB, which the build works out from the product}"
 
