@@ -454,10 +454,7 @@ bool KillDuringTheExpansion(const std::string& installer, const std::string& fol
                 setup.SetOptions(kNoLaunch) && setup.ClickInstall())
         << setup.Failure();
     const std::string temporary = folder + "Orrinvale.~e0";
-    const DWORD deadline = GetTickCount() + kInstallTimeoutMs;
-    while (!Exists(temporary) && GetTickCount() < deadline)
-    {
-    }
+    WaitUntilExists(temporary, kInstallTimeoutMs);
     setup.Kill();
     std::string partial;
     if (!ReadBytes(temporary, partial))

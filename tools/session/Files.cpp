@@ -37,6 +37,30 @@ bool FileExists(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool WaitUntilExists(const std::string& path, unsigned long timeoutMs)
+{
+    const std::string folder = path.substr(0, path.find_last_of('\\') + 1);
+    const HANDLE change =
+        FindFirstChangeNotificationW(ui::Wide(folder).c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+    if (change == INVALID_HANDLE_VALUE)
+        return false;
+    // Looked for after the watch began, so that a name made in between wakes the wait at once.
+    const DWORD start = GetTickCount();
+    bool found = Exists(path);
+    while (!found)
+    {
+        const DWORD waited = GetTickCount() - start;
+        if (waited >= timeoutMs || WaitForSingleObject(change, timeoutMs - waited) != WAIT_OBJECT_0 ||
+            !FindNextChangeNotification(change))
+        {
+            break;
+        }
+        found = Exists(path);
+    }
+    FindCloseChangeNotification(change);
+    return found;
+}
+
 bool DirectoryExists(const std::string& path)
 {
     const DWORD attributes = Attributes(path);

@@ -9,6 +9,9 @@
 bool Exists(const std::string& path);
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
+// Waits until something lies at `path`, woken by each change of the names in its folder rather
+// than by asking again and again; false when nothing came there within `timeoutMs`.
+bool WaitUntilExists(const std::string& path, unsigned long timeoutMs);
 
 // The whole content of a file; false when it cannot be read. ReadFileBytes gives it directly,
 // empty when it cannot be read.
