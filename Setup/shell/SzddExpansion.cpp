@@ -33,7 +33,7 @@ BOOL ReadHeader(HANDLE source, uint32_t& expandedLength)
     DWORD read = 0;
     return ::ReadFile(source, header, sizeof header, &read, nullptr) &&
            szdd::checkHeader(header, read, &expandedLength) == szdd::HeaderStatus::kValid &&
-           expandedLength <= 0x7FFFFFFFu;
+           expandedLength <= szdd::kMaxPayloadLength;
 }
 }
 

@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include "finding.h"
+#include "format.h"
 
 namespace inputs
 {
 
 // The program and the guide each: the most the installer expands.
-constexpr std::uint64_t kMaxPayloadBytes = 0x7FFFFFFF;
+constexpr std::uint64_t kMaxPayloadBytes = szdd::kMaxPayloadLength;
 // Setup.exe with everything in it. A process without large-address awareness has 2 GiB of
 // address space, which its image shares with the loader, the heap and the shell's modules.
 constexpr std::uint64_t kMaxSetupBytes = 1ull << 30;

@@ -12,9 +12,10 @@
 namespace szdd
 {
 
-// The longest input compress() takes: the header records up to 4 GiB - 1 bytes, and the
-// match finder numbers the window's blanks and the data together in 32 bits.
-inline constexpr std::uint64_t kMaxInputLength = kMaxExpandedLength - kWindowSize;
+// The longest input compress() takes: a payload the installer expands. (The match finder
+// numbers the window's blanks and the data together in 32 bits, which that leaves room for.)
+inline constexpr std::uint64_t kMaxInputLength = kMaxPayloadLength;
+static_assert(kMaxInputLength <= kMaxExpandedLength - kWindowSize);
 
 enum class CompressStatus
 {

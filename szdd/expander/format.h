@@ -15,6 +15,9 @@ inline constexpr std::size_t kLengthOffset = 10;
 inline constexpr std::uint8_t kModeLzss = 'A';
 // The header records the expanded length in 32 bits.
 inline constexpr std::uint64_t kMaxExpandedLength = 0xFFFFFFFFu;
+// The longest payload of the package: what the installer expands (it counts in signed 32 bits,
+// in a process of 2 GiB), and so what the input check and the packer take.
+inline constexpr std::uint64_t kMaxPayloadLength = 0x7FFFFFFFu;
 
 // The body's sliding window: a ring of blanks whose first write lands 16 bytes before its end.
 inline constexpr std::size_t kWindowSize = 4096;

@@ -159,7 +159,7 @@ TEST_F(CliTest, CompressRefusesMoreThanItTakesBeforeReading)
     std::ofstream(huge).close();
     fs::resize_file(huge, szdd::kMaxInputLength + 1);  // sparse: no disk space needed
     expectFailure(run({ "compress", huge, path("huge.sz_") }), huge,
-                  "4294963200 bytes; szdd compresses at most 4294963199");
+                  "2147483648 bytes; szdd compresses at most 2147483647");
     EXPECT_FALSE(fs::exists(path("huge.sz_")));
 }
 
