@@ -1,5 +1,8 @@
 #include "SetupSession.h"
 
+#include <string>
+#include <utility>
+
 #include "WizardControls.h"
 #include "ui/Find.h"
 #include "ui/Input.h"
@@ -13,10 +16,35 @@ using wizard::kAgree;
 using wizard::kDesktopShortcut;
 using wizard::kDestination;
 using wizard::kLaunch;
+using wizard::kLicense;
 using wizard::kNext;
 using wizard::kStartMenuShortcut;
 
 constexpr DWORD kExitTimeoutMs = 30000;
+
+BOOL CALLBACK AddCaption(HWND window, LPARAM context)
+{
+    auto& seen = *reinterpret_cast<std::pair<DWORD, std::string>*>(context);
+    const ui::Window found(window);
+    if (found.ProcessId() == seen.first && found.IsVisible())
+        seen.second +=
+            (seen.second.empty() ? "\"" : ", \"") + found.Text() + "\" (" + found.ClassName() + ")";
+    return TRUE;
+}
+
+// What the installer showed when its wizard did not come.
+std::string WhatShowed(ui::App& app)
+{
+    if (const std::optional<ui::MessageBoxInfo> box = ui::WaitForProcessMessageBox(app.ProcessId(), 0))
+        return "a message box came instead, \"" + box->caption + "\": \"" + box->text + "\"";
+    if (const std::optional<DWORD> status = app.WaitForExit(0))
+        return "the installer ended, with exit status " + std::to_string(*status) + ", and showed no window";
+    std::pair<DWORD, std::string> seen(app.ProcessId(), "");
+    ::EnumWindows(AddCaption, reinterpret_cast<LPARAM>(&seen));
+    if (seen.second.empty())
+        return "the installer runs and shows no window";
+    return "the installer runs and shows only " + seen.second;
+}
 
 }  // namespace
 
@@ -26,14 +54,29 @@ bool SetupSession::Fail(const std::string& what)
     return false;
 }
 
-bool SetupSession::Start()
+bool SetupSession::Start(DWORD timeoutMs)
 {
     if (!app_.Start("\"" + setupPath_ + "\"", startFolder_))
         return Fail("the installer could not be started: " + setupPath_);
-    wizard_ = ui::Dialog::WaitFor(kCaption, app_.ProcessId());
-    if (!wizard_)
-        return Fail("the wizard did not appear");
-    return true;
+    // The wizard, told from a message box of the same caption by its license edit.
+    ui::WindowQuery query;
+    query.className = "#32770";
+    query.caption = kCaption;
+    query.processId = app_.ProcessId();
+    query.accept = [](const ui::Window& window) { return static_cast<bool>(window.Item(kLicense)); };
+    const DWORD started = ::GetTickCount();
+    ui::WaitUntil(
+        [&]
+        {
+            wizard_ = ui::Dialog(ui::FindVisibleWindow(query));
+            return static_cast<bool>(wizard_) || !app_.IsRunning() ||
+                   ui::WaitForProcessMessageBox(app_.ProcessId(), 0).has_value();
+        },
+        timeoutMs);
+    if (wizard_)
+        return true;
+    return Fail("the wizard did not appear in " + std::to_string((::GetTickCount() - started) / 1000) +
+                " s: " + WhatShowed(app_));
 }
 
 bool SetupSession::Agree()

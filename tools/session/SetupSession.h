@@ -42,8 +42,9 @@ public:
     {
     }
 
-    // Starts the installer and waits for its wizard on the license page.
-    bool Start();
+    // Starts the installer and waits for its wizard on the license page while the installer
+    // runs, at most `timeoutMs`; when it does not come, Failure() says what showed instead.
+    bool Start(DWORD timeoutMs = ui::kDefaultTimeoutMs);
     const ui::Dialog& Wizard() const
     {
         return wizard_;

@@ -9,12 +9,17 @@
 #include <set>
 #include <string>
 
+#include "LicenseTitle.h"
 #include "Machine.h"
 #include "SetupSession.h"
 #include "WizardControls.h"
 
 namespace
 {
+
+// A machine kept busy, or a prefix made anew, can take well over the usual seconds to show
+// the first window; the wait ends at once when the installer ends or shows a box instead.
+constexpr DWORD kWizardTimeoutMs = 5 * 60 * 1000;
 
 int failures = 0;
 
@@ -80,17 +85,16 @@ int main(int argc, char** argv)
     if (!scenario::CleanMachine())
         return Stop("the machine could not be cleaned before installing");
     scenario::SetupSession setup(setupPath);
-    if (!setup.Start())
+    if (!setup.Start(kWizardTimeoutMs))
         return Stop(setup.Failure());
     const ui::Dialog& wizard = setup.Wizard();
     if (wizard.Item(wizard::kLicense).Text() != license)
         Fail("the license page does not show the license text");
-    const std::string version = license.substr(21, license.find('\r') - 21);
-    if (wizard.Item(wizard::kVersion).Text() != "Version " + version)
-    {
-        Fail("the version label reads \"" + wizard.Item(wizard::kVersion).Text() + "\", not \"Version " +
-             version + "\"");
-    }
+    const std::string label =
+        kVersionLabelPrefix + license.substr(kLicenseVersionIndex, license.find('\r') - kLicenseVersionIndex);
+    if (wizard.Item(wizard::kVersion).Text() != label)
+        Fail("the version label reads \"" + wizard.Item(wizard::kVersion).Text() + "\", not \"" + label +
+             "\"");
     if (!setup.AgreeAndGoOn())
         return Stop(setup.Failure());
     if (!setup.SetOptions({ true, true, false }))
