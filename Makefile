@@ -2,14 +2,13 @@
 # passes every test. Both first install what the machine lacks.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-RELEASE_DIR ?= build-release
 # Extra options of the suite's CTest run, such as --stop-on-failure.
 CTEST_FLAGS ?=
 BED = tools/bed/winebed.sh run $(BUILD) $(BUILD)/tools/recorder/recorder.exe
 # The nested makes of the CMake build would otherwise announce every directory change.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: build bootstrap run test test-sanitize pictures release format format-check
+.PHONY: build bootstrap run test test-sanitize pictures release release-check format format-check
 
 build: bootstrap
 	cmake -S . -B $(BUILD)
@@ -45,8 +44,14 @@ run: build
 pictures: build
 	tools/bed/run-setup.sh $(BUILD) --pictures docs
 
-# Setup.exe around the product's files given as PROGRAM= GUIDE= LICENSE= README= BANNER=,
-# in RELEASE_DIR, installed once under Wine before it counts; SIGN_PKCS12= and
-# SIGN_PASSWORD_FILE= sign it.
+# Setup.exe around the product's files given as PROGRAM= GUIDE= LICENSE= README= [BANNER=],
+# in RELEASE_DIR (build-release), installed once under Wine before it counts; SIGN_PKCS12= and
+# SIGN_PASSWORD_FILE= sign it. `release-check` checks the same inputs and builds nothing.
+# The settings reach the script through the environment, as given; relative paths are taken
+# from the folder make was started in, also with -C.
+export RELEASE_STARTED_IN := $(PWD)
 release: bootstrap
-	RELEASE_DIR='$(RELEASE_DIR)' JOBS='$(JOBS)' buildtools/release/release.sh
+	buildtools/release/release.sh
+
+release-check: bootstrap
+	buildtools/release/release.sh --check-only

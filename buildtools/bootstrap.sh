@@ -9,7 +9,7 @@ packages=(
   wine wine32:i386 fonts-wine
   xvfb x11-utils imagemagick
   poppler-utils e2fsprogs
-  osslsigncode openssl
+  osslsigncode openssl git python3
   locales
 )
 

@@ -1,86 +1,139 @@
 #!/usr/bin/env bash
-# `make release`: Setup.exe around the product's files, in a build tree of its own, checked
-# by one installation under Wine, with SHA256SUMS and release.txt beside it.
-# Settings come from the environment (make passes its command line): PROGRAM, GUIDE,
-# LICENSE, README, BANNER (each falls back to the stand-in's when not given), RELEASE_DIR
-# (build-release), JOBS, and SIGN_PKCS12, SIGN_PASSWORD_FILE, SIGN_TIMESTAMP_URL,
-# SIGN_CA_FILE for signing.
+# `make release`: Setup.exe around the product's files, in a folder of its own, checked by one
+# installation under Wine, with SHA256SUMS, release.txt and release.log beside it.
+# `make release-check` (--check-only): the inputs checked and the record shown, nothing built.
+# Every setting comes from the environment, as make passes its command line: PROGRAM, GUIDE,
+# LICENSE and README (all required), BANNER (the project's own when not given), RELEASE_DIR
+# (build-release in the source tree), JOBS, ALLOW_DIRTY, and SIGN_PKCS12, SIGN_PASSWORD_FILE,
+# SIGN_TIMESTAMP_URL, SIGN_CA_FILE, SIGN_TSA_CA_FILE for signing. RELEASE_STARTED_IN is the
+# folder make was started in, which relative paths are taken from.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-here=$(pwd)
-dir=${RELEASE_DIR:-build-release}
-mkdir -p "$dir"
-dir=$(cd "$dir" && pwd)
-if [ "$dir" = "$root/build" ] || [ "$dir" = "$root" ]; then
-  echo "release: RELEASE_DIR=$dir is the everyday build tree; a release builds in a tree of its own" >&2
+root=$(cd "$(dirname "$0")/../.." && pwd -P)
+here=${RELEASE_STARTED_IN:-$PWD}
+[ -d "$here" ] || here=$PWD
+check_only=
+[ "${1:-}" != --check-only ] || check_only=1
+. "$root/buildtools/release/folder.sh"
+. "$root/buildtools/release/record.sh"
+
+missing=()
+for setting in PROGRAM GUIDE LICENSE README; do
+  [ -n "${!setting:-}" ] || missing+=("$setting=")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "release: ${missing[*]} not given; a release names every input: PROGRAM= GUIDE= LICENSE= README= [BANNER=]" >&2
   exit 2
 fi
-
-# A given path is taken relative to where make was started.
-given() { [ -n "${!1:-}" ] && (cd "$here" && realpath -m -- "${!1}"); true; }
-program=$(given PROGRAM)
-guide=$(given GUIDE); guide=${guide:-$root/product/guide/Guide.pdf}
-license=$(given LICENSE); license=${license:-$root/Setup/resources/License.txt}
-readme=$(given README); readme=${readme:-$root/Setup/resources/Readme.txt}
-banner=$(given BANNER); banner=${banner:-$root/Setup/resources/Banner.bmp}
 if [ -n "${SIGN_PKCS12:-}${SIGN_PASSWORD_FILE:-}" ]; then
   [ -n "${SIGN_PKCS12:-}" ] && [ -n "${SIGN_PASSWORD_FILE:-}" ] ||
     { echo "release: signing needs both SIGN_PKCS12= and SIGN_PASSWORD_FILE=" >&2; exit 2; }
 fi
 
-setup=$dir/Setup.exe
-# Nothing is left at Setup.exe unless the whole release succeeds; a fresh link every time,
-# so an earlier signature never carries over.
-rm -f "$setup" "$dir/SHA256SUMS" "$dir/release.txt"
-trap 'status=$?; [ $status -eq 0 ] || rm -f "$setup" "$dir/SHA256SUMS" "$dir/release.txt"' EXIT
-started=$(date +%s.%N)
-
-log=$dir/release.log
-echo "release: building in $dir"
-if ! cmake -S "$root" -B "$dir" -DBUILD_TESTING=ON -DORRINVALE_PROGRAM="$program" -DORRINVALE_GUIDE="$guide" \
-    -DORRINVALE_LICENSE="$license" -DORRINVALE_README="$readme" -DORRINVALE_BANNER="$banner" >"$log" 2>&1; then
-  grep '^check-inputs: ' "$log" >&2 || cat "$log" >&2
-  echo "release: failed; no Setup.exe (the configuration's output is in $log)" >&2
-  exit 1
+# A path as given, taken from the folder make was started in.
+from_here() { (cd "$here" && realpath -m -- "$1"); }
+program=$(from_here "$PROGRAM")
+guide=$(from_here "$GUIDE")
+license=$(from_here "$LICENSE")
+readme=$(from_here "$README")
+if [ -n "${BANNER:-}" ]; then
+  banner=$(from_here "$BANNER") banner_note="the one given (BANNER=)"
+else
+  banner=$root/Setup/resources/Banner.bmp banner_note="the project's own, which carries no version"
 fi
-if ! cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target Setup smoke_install recorder >>"$log" 2>&1; then
-  # The check's own lines say what to fix; anything else, the build's end.
-  grep '^check-inputs: ' "$log" >&2 || tail -n 30 "$log" >&2
+# CMake takes a ';' for a list's separator, and the resource script's strings end at a '"' and
+# escape with '\': the only characters a path of the build cannot hold.
+for path in "PROGRAM=$program" "GUIDE=$guide" "LICENSE=$license" "README=$readme" "BANNER=$banner" \
+    "RELEASE_DIR=${RELEASE_DIR:-}"; do
+  case ${path#*=} in
+    *[\;\"\\]*) echo "release: ${path%%=*}=${path#*=}: a path of the build cannot hold ';', '\"' or '\\'" >&2; exit 2 ;;
+  esac
+done
+for signing in SIGN_PKCS12 SIGN_PASSWORD_FILE SIGN_CA_FILE SIGN_TSA_CA_FILE; do
+  [ -z "${!signing:-}" ] || export "$signing=$(from_here "${!signing}")"
+done
+
+source_state "$root"
+if [ "$source_changes" != none ] && [ "${ALLOW_DIRTY:-}" != 1 ]; then
+  stop_line="release: the source tree has $source_changes ($source_commit); commit them, or release anyway with ALLOW_DIRTY=1"
+  if [ -z "$check_only" ]; then echo "$stop_line" >&2; exit 2; fi
+fi
+compiler=i686-w64-mingw32-g++-posix
+
+if [ -n "$check_only" ]; then
+  tools=$(mktemp -d)
+  trap 'rm -rf "$tools"' EXIT
+  echo "release-check: building the input check in a temporary folder"
+  if ! { cmake -S "$root/buildtools" -B "$tools" -DBUILD_TESTING=OFF && cmake --build "$tools" --target check-inputs; } \
+      >"$tools/build.log" 2>&1; then
+    cat "$tools/build.log" >&2
+    exit 1
+  fi
+  status=0
+  version=$("$tools/check-inputs" --print-version --program "$program" --guide "$guide" --license "$license" \
+    --readme "$readme" --banner "$banner" 2>"$tools/check.log") || status=$?
+  cat "$tools/check.log" >&2
+  if [ $status -ne 0 ]; then
+    echo "release-check: the inputs are not fit for a release" >&2
+    exit 1
+  fi
+  record_head "$version" "$banner_note"
+  record_warnings "$tools/check.log"
+  if [ -n "${stop_line:-}" ]; then echo "$stop_line" >&2; exit 1; fi
+  echo "release-check: the inputs are fit for a release; nothing was built"
+  exit 0
+fi
+
+if [ -n "${RELEASE_DIR:-}" ]; then dir=$(from_here "$RELEASE_DIR"); else dir=$root/build-release; fi
+check_release_folder "$dir" "$root"
+claim_release_folder "$dir"
+setup=$dir/Setup.exe log=$dir/release.log
+# Nothing is left at Setup.exe unless the whole release succeeds; a fresh file every time, so
+# an earlier signature never carries over. The folder is the release's: its files go.
+rm -f -- "$setup" "$dir/SHA256SUMS" "$dir/release.txt" "$log"
+trap 'status=$?; [ $status -eq 0 ] || rm -f -- "$setup" "$dir/SHA256SUMS" "$dir/release.txt"' EXIT
+exec > >(tee -a -- "$log") 2> >(tee -a -- "$log" >&2)
+started=$(date +%s.%N)
+seconds_since() { awk -v s="$1" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }'; }
+
+echo "release: building in $dir"
+# The configuration's and the build's output go to the log alone; the check's lines and the
+# build's end are shown when they fail, its warnings in any case.
+if ! cmake -S "$root" -B "$dir" -DBUILD_TESTING=ON -DORRINVALE_PROGRAM="$program" -DORRINVALE_GUIDE="$guide" \
+    -DORRINVALE_LICENSE="$license" -DORRINVALE_README="$readme" -DORRINVALE_BANNER="$banner" >>"$log" 2>&1 ||
+  ! cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target Setup smoke_install recorder >>"$log" 2>&1; then
+  # Read whole before it is shown: what is shown goes to the log too.
+  said=$(grep '^check-inputs: ' "$log") || said=$(tail -n 30 "$log")
+  echo "$said" >&2
   echo "release: failed; no Setup.exe (the build's output is in $log)" >&2
   exit 1
 fi
-grep '^check-inputs: warning' "$log" >&2 || true
-program=${program:-$dir/product/program/Orrinvale.exe}
+built_in=$(seconds_since "$started")
+warned=$(grep '^check-inputs: warning' "$log") || true
+[ -z "$warned" ] || echo "$warned" >&2
+version=$("$dir/host/check-inputs" --print-version --program "$program" --guide "$guide" --license "$license" \
+  --readme "$readme" --banner "$banner" 2>/dev/null)
 
+unsigned_size=$(size "$setup")
 resources=$((16#$(i686-w64-mingw32-objdump -h "$setup" | awk '$2 == ".rsrc" { print $3 }')))
-stub=$(($(stat -c %s "$setup") - resources))
-
-signed=no
+signer=none timestamp=none
 if [ -n "${SIGN_PKCS12:-}" ]; then
-  "$root/buildtools/release/sign.sh" "$setup" "$SIGN_PKCS12" "$SIGN_PASSWORD_FILE"
-  signed=yes
+  signing=$("$root/buildtools/release/sign.sh" "$setup" "$SIGN_PKCS12" "$SIGN_PASSWORD_FILE")
+  echo "$signing"
+  signer=$(sed -n 's/^sign: signer: //p' <<<"$signing")
+  timestamp=$(sed -n 's/^sign: time-stamp: //p' <<<"$signing")
 fi
 
 echo "release: installing the new Setup.exe under Wine"
-if ! "$root/tools/bed/winebed.sh" run "$dir" "$dir/tools/recorder/recorder.exe" \
+# On a display of the bed's own, whatever DISPLAY names, as make pictures does.
+if ! DISPLAY= "$root/tools/bed/winebed.sh" run "$dir" "$dir/tools/recorder/recorder.exe" \
     wine "$dir/tools/smoke/smoke_install.exe" "Z:$setup" "Z:$program" "Z:$guide" "Z:$license" "Z:$readme"; then
   echo "release: the installation from $setup failed; no Setup.exe" >&2
   exit 1
 fi
 
-(cd "$dir" && sha256sum Setup.exe "$program" "$guide" "$license" "$readme" "$banner") >"$dir/SHA256SUMS"
-size() { stat -c %s "$1"; }
-sum() { sha256sum "$1" | cut -d' ' -f1; }
-ratio() { awk -v c="$1" -v o="$2" 'BEGIN { printf "%.1f%%", 100 * c / o }'; }
-version=$(head -n 1 "$license" | tr -d '\r' | cut -c 22-)
+(cd "$dir" && sha256sum Setup.exe) >"$dir/SHA256SUMS"
 {
-  echo "OrrinvaleRostermind $version"
-  echo
-  echo "Inputs:"
-  for input in "PROGRAM $program" "GUIDE $guide" "LICENSE $license" "README $readme" "BANNER $banner"; do
-    file=${input#* }
-    printf '  %-8s %10d bytes  %s  %s\n' "${input%% *}" "$(size "$file")" "$(sum "$file")" "$file"
-  done
+  record_head "$version" "$banner_note"
   echo
   echo "Payloads (SZDD):"
   for payload in "Orrinvale.ex_ $program" "Guide.pd_ $guide"; do
@@ -91,8 +144,14 @@ version=$(head -n 1 "$license" | tr -d '\r' | cut -c 22-)
   echo
   echo "Setup.exe:"
   printf '  %-14s %10d bytes  %s\n' "size" "$(size "$setup")" "$(sum "$setup")"
-  printf '  %-14s %10d bytes\n' "resources" "$resources" "stub" "$stub"
-  echo "  signed         $signed"
+  printf '  %-14s %10d bytes\n' "stub" "$((unsigned_size - resources))" "resources" "$resources" \
+    "signature" "$(($(size "$setup") - unsigned_size))"
+  echo "  signer         $signer"
+  echo "  time-stamp     $timestamp"
+  echo
+  echo "Build:"
+  echo "  configured and built in $built_in s"
+  record_warnings "$log"
 } >"$dir/release.txt"
 cat "$dir/release.txt"
-echo "release: done in $(awk -v s="$started" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }') s; $setup"
+echo "release: done in $(seconds_since "$started") s; $setup"

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Signs a copy of the build's Setup.exe as a release does, with a throwaway self-signed
 # certificate made here, verifies it against that certificate, and installs from the signed
-# file. A wrong password and a changed byte must both be refused.
+# file. A wrong password and a changed byte must both be refused; files beside it that the
+# signing did not make stay as they were. Time-stamped by a service of the test's own, the
+# time-stamp verifies against that service's certificate; a service that does not answer
+# leaves the file unsigned, with a line that says so.
 #   signing-test.sh SETUP_EXE SMOKE_EXE PROGRAM GUIDE LICENSE README
 set -euo pipefail
 setup=$1 smoke=$2
 shift 2
-sign=$(dirname "$0")/../../buildtools/release/sign.sh
+here=$(cd "$(dirname "$0")" && pwd)
+sign=$here/../../buildtools/release/sign.sh
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+service_pid=
+trap '[ -z "$service_pid" ] || kill "$service_pid"; rm -rf "$work"' EXIT
 cd "$work"
 
 fail() { echo "signing test: $*" >&2; exit 1; }
@@ -21,8 +26,17 @@ openssl pkcs12 -export -inkey key.pem -in cert.pem -out cert.p12 -passout file:p
 
 cp "$setup" Setup.exe
 osslsigncode verify -CAfile cert.pem -in Setup.exe >/dev/null 2>&1 && fail "the unsigned file verifies"
+# Names a signing of old would have taken for its own, one of them a link to someone's file.
+echo "someone's own file" >victim
+echo "someone's own signing" >Setup.exe.signing
+ln -s victim Setup.exe.signing.log
 
 SIGN_CA_FILE=cert.pem "$sign" Setup.exe cert.p12 password >signing.out 2>&1 || { cat signing.out; fail "signing failed"; }
+[ "$(cat victim)" = "someone's own file" ] && [ -L Setup.exe.signing.log ] || fail "the signing wrote through a link"
+[ "$(cat Setup.exe.signing)" = "someone's own signing" ] || fail "the signing took a file it did not make"
+[ "$(ls Setup.exe.*)" = "$(printf 'Setup.exe.signing\nSetup.exe.signing.log')" ] || fail "the signing left temporaries"
+grep -qx 'sign: signer: /CN=OrrinvaleRostermind Test Signer' signing.out || fail "the signer was not named"
+grep -qx 'sign: time-stamp: none' signing.out || fail "a time-stamp was claimed without a service"
 grep -qF "$password" signing.out && fail "the password was printed"
 osslsigncode verify -CAfile cert.pem -in Setup.exe >verify.out 2>&1 || { cat verify.out; fail "the signed file does not verify"; }
 grep -q "Signature verification: ok" verify.out || fail "no verified signature"
@@ -35,5 +49,30 @@ cmp -s "$setup" Unsigned.exe || fail "a failed signing changed the file"
 cp Setup.exe Changed.exe
 printf '\x90' | dd of=Changed.exe bs=1 seek=1040 conv=notrunc 2>/dev/null
 osslsigncode verify -CAfile cert.pem -in Changed.exe >/dev/null 2>&1 && fail "a changed byte still verifies"
+
+mkdir service
+python3 "$here/timestamp-service.py" service &
+service_pid=$!
+for _ in $(seq 100); do [ -f service/url ] && break; sleep 0.1; done
+[ -f service/url ] || fail "the time-stamping service did not start"
+cp "$setup" Stamped.exe
+SIGN_CA_FILE=cert.pem SIGN_TSA_CA_FILE=service/ca.pem SIGN_TIMESTAMP_URL=$(cat service/url) \
+  "$sign" Stamped.exe cert.p12 password >stamped.out 2>&1 || { cat stamped.out; fail "time-stamped signing failed"; }
+grep -qE '^sign: time-stamp: [A-Z][a-z]{2} +[0-9]+ [0-9:]{8} [0-9]{4} GMT$' stamped.out || fail "no time-stamp named"
+osslsigncode verify -CAfile cert.pem -TSA-CAfile service/ca.pem -in Stamped.exe >verify.out 2>&1 ||
+  { cat verify.out; fail "the time-stamped file does not verify"; }
+grep -qx 'Timestamp Server Signature verification: ok' verify.out || fail "the time-stamp does not verify"
+# osslsigncode's status does not tell: its line does.
+osslsigncode verify -CAfile cert.pem -TSA-CAfile cert.pem -in Stamped.exe 2>&1 |
+  grep -qx 'Timestamp Server Signature verification: failed' ||
+  fail "the time-stamp verifies against a certificate that is not the service's"
+
+closed=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+cp "$setup" Unstamped.exe
+SIGN_CA_FILE=cert.pem SIGN_TIMESTAMP_URL=http://127.0.0.1:$closed/ "$sign" Unstamped.exe cert.p12 password \
+  >unstamped.out 2>&1 && fail "signing without an answer from the time-stamping service succeeded"
+grep -q "^sign: the time-stamping service at http://127.0.0.1:$closed/ gave no time-stamp" unstamped.out ||
+  { cat unstamped.out; fail "no clear line for the service that did not answer"; }
+cmp -s "$setup" Unstamped.exe || fail "a failed time-stamp changed the file"
 
 wine "$smoke" "Z:$work/Setup.exe" "$@"
