@@ -120,6 +120,9 @@ int main(int argc, char** argv)
         Fail("no desktop shortcut");
     if (NamesIn(scenario::kGroupFolder).size() != 3)
         Fail("the Programs-menu group does not hold three shortcuts");
+    // The machine as it was found, for whatever runs on it next.
+    if (!scenario::CleanMachine())
+        Fail("the machine could not be cleaned after installing");
     if (failures == 0)
         std::printf("smoke install: installed into %s, each file identical to its original\n",
                     destination.c_str());
