@@ -16,7 +16,8 @@ struct LeftoverName
 
 // Removes what an interrupted run left of each name in the folder at folderLength of
 // workingPath, name by name, after one look through the folder: the file entries whose
-// names are exactly these leftovers (found holds one mask per name). Folders stay.
+// names are exactly these leftovers, a temporary only while it carries the temporaries'
+// mark (found holds one mask per name). Folders, and a user's files of such names, stay.
 void RemoveLeftovers(char* workingPath, size_t folderLength, const LeftoverName* names, WORD* found,
                      size_t count);
 
