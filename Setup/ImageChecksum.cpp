@@ -92,7 +92,7 @@ bool AllZero(const BYTE* bytes, DWORD count)
 bool SumsAgree(HANDLE file, BYTE* piece, DWORD sealOffset)
 {
     LARGE_INTEGER size;
-    if (!::GetFileSizeEx(file, &size) || size.HighPart != 0)
+    if (!::GetFileSizeEx(file, &size) || size.HighPart != 0 || sealOffset > size.LowPart)
         return false;
 
     Field checksum = { 0, 4, {}, 0 };
