@@ -114,6 +114,91 @@ TEST_P(CodePageInstallation, EverythingLandsWhereTheDestinationSaysAndNothingEls
     EXPECT_EQ(ProgramStartedThenEnd(folderText), (std::optional<StartedProgram>{ { folderText, SW_SHOW } }));
 }
 
+// The installer's buffers hold bytes, not characters: a destination of double-byte characters
+// fits by its length in the code page, and one longer than the buffer fails whole rather than
+// being cut (inside a character, or into a shorter folder).
+struct LongCodePageDestination
+{
+    const char* name;
+    UINT codePage;
+    size_t bytes;  // of the typed text in the code page, without the backslash appended
+    bool success;
+};
+
+const LongCodePageDestination kLongJapanese[] = {
+    { "FitsByItsBytes", 932, 240, true },
+    { "LongerInBytesThanTheBuffer", 932, 300, false },
+};
+
+void PrintTo(const LongCodePageDestination& row, std::ostream* out)
+{
+    *out << row.name << " (" << row.bytes << " bytes in code page " << row.codePage << ")";
+}
+
+// Below `start` (ASCII), levels of "ソ" (83 5C), each last one ending in it, `bytes` long in code
+// page 932: a level, its backslash included, of at most 61 bytes and at least three, a letter
+// first when it needs an odd byte.
+std::string OfSoCharacters(const std::string& start, size_t bytes)
+{
+    std::string path = start;
+    for (size_t length = start.size(); length < bytes;)
+    {
+        const size_t rest = bytes - length;
+        const size_t level = rest <= 61 ? rest : rest - 61 >= 3 ? 61 : 59;
+        const size_t content = level - 1;
+        path += content % 2 == 1 ? "\\d" : "\\";
+        for (size_t i = 0; i < content / 2; ++i)
+            path += u8"ソ";
+        length += level;
+    }
+    return path;
+}
+
+class LongCodePageInstallation : public InstallationScenario,
+                                 public ::testing::WithParamInterface<LongCodePageDestination>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(GetACP(), GetParam().codePage) << "the bed runs this row under another code page";
+        InstallationScenario::SetUp();
+    }
+};
+
+TEST_P(LongCodePageInstallation, FitsByItsBytesOrFailsWhole)
+{
+    const LongCodePageDestination& row = GetParam();
+    const std::string destination = OfSoCharacters(std::string(kScenarioRoot) + "\\long", row.bytes);
+    ASSERT_EQ(ui::InCodePage(destination).size(), row.bytes) << destination;
+    ASSERT_LT(ui::Wide(destination).size(), static_cast<size_t>(MAX_PATH))
+        << "fewer characters than the buffer";
+    const std::string folder = AsFolder(destination);
+
+    EXPECT_TRUE(Reported(InstallOrFail(destination, { true, true, false }), row.success));
+
+    const std::string below = destination.substr(std::string(kScenarioRoot).size() + 1);
+    std::set<std::string> tree;
+    if (row.success)
+    {
+        tree = LevelsOf(below);
+        for (const std::string& name : kInstalled)
+        {
+            tree.insert(below + "\\" + name);
+            EXPECT_TRUE(HoldsInput(folder, name));
+        }
+    }
+    EXPECT_EQ(TreeUnder(kScenarioRoot), tree);
+    EXPECT_EQ(Exists(kDesktopLink), row.success);
+    EXPECT_EQ(NamesIn(kGroupFolder).size(), row.success ? 3u : 0u);
+    if (row.success)
+    {
+        EXPECT_TRUE(ShortcutIs(kDesktopLink, ProgramShortcut(folder)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePage932, LongCodePageInstallation, ::testing::ValuesIn(kLongJapanese),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(CodePage932, CodePageInstallation, ::testing::ValuesIn(kJapanese),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(CodePage950, CodePageInstallation, ::testing::ValuesIn(kTraditionalChinese),
