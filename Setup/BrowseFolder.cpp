@@ -1,5 +1,6 @@
 // The Browse button: the shell's folder picker, preselected on the destination text.
 #include "ComReference.h"
+#include "PathText.h"
 #include "ProductNames.h"
 #include "SetupDlg.h"
 #include "shell/ShellServices.h"
@@ -31,6 +32,9 @@ void CSetupDlg::OnBrowse()
     picker.iImage = 0;
 
     m_edits[kDestination].GetWindowText(currentText, MAX_PATH);
+    // A longer text is cut at the buffer, and the cut may leave the first byte of a
+    // double-byte character without its second: the picker would be offered another one.
+    DropCutCharacter(currentText);
 
     PIDLIST_ABSOLUTE chosen = BrowseForFolder(&picker);
     if (chosen == nullptr)

@@ -42,6 +42,15 @@ size_t LastBackslash(const char* text, size_t from)
     return found;
 }
 
+void DropCutCharacter(char* text)
+{
+    size_t last = 0;
+    for (size_t at = 0; text[at] != '\0'; at = NextCharacter(text, at))
+        last = at;
+    if (text[last] != '\0' && text[last + 1] == '\0' && ::IsDBCSLeadByte(static_cast<BYTE>(text[last])))
+        text[last] = '\0';
+}
+
 bool BeginsWithDriveRoot(const char* path)
 {
     return path[0] != '\0' && NextCharacter(path, 0) == 1 && path[1] == ':' && path[2] == '\\';

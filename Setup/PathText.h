@@ -31,6 +31,10 @@ bool EndsWithBackslash(const char* text, size_t length);
 // length when there is none.
 size_t LastBackslash(const char* text, size_t from);
 
+// Cuts off the text's last byte when it is the first byte of a double-byte character whose
+// second byte is missing, as a cut at the end of a buffer can leave it.
+void DropCutCharacter(char* text);
+
 // Whether the path begins with a drive's root: a one-byte character, a colon and a backslash
 // ("C:\").
 bool BeginsWithDriveRoot(const char* path);
