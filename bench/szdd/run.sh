@@ -48,8 +48,8 @@ core=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | tail -1 | sed 's/.*-//')
 cmake -S "$repo/buildtools" -B "$work/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$work/build" --target szdd -j"$(nproc)" >/dev/null
 szdd=$work/build/szdd
-c++ -O2 -std=c++17 -I"$repo/tests/szdd" -o "$work/minimum_size" \
-    "$here/minimum_size.cpp" "$repo/tests/szdd/reference_parse.cpp"
+c++ -O2 -std=c++17 -I"$repo/szdd/reference" -o "$work/minimum_size" \
+    "$here/minimum_size.cpp" "$repo/szdd/reference/reference_parse.cpp"
 
 # --- corpus ----------------------------------------------------------------------------------
 mkdir "$work/corpus"
