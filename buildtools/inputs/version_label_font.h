@@ -1,6 +1,6 @@
 // The wizard's version label as the test bed lays it out: its width in pixels and the
 // advance in pixels of each character from 0x20 to 0x7E in its font. Written by
-// tests/labelfont/measure_label_font.exe; a test compares it with a fresh measurement.
+// tools/labelfont/measure_label_font.exe; a test compares it with a fresh measurement.
 #pragma once
 
 namespace inputs {

@@ -51,7 +51,7 @@ int main(int argc, char** argv)
 
     std::printf("// The wizard's version label as the test bed lays it out: its width in pixels and the\n");
     std::printf("// advance in pixels of each character from 0x20 to 0x7E in its font. Written by\n");
-    std::printf("// tests/labelfont/measure_label_font.exe; a test compares it with a fresh measurement.\n");
+    std::printf("// tools/labelfont/measure_label_font.exe; a test compares it with a fresh measurement.\n");
     std::printf("#pragma once\n\nnamespace inputs {\n\n");
     std::printf("constexpr int kVersionLabelPixels = %ld;\n\n",
                 static_cast<long>(client.right - client.left));
