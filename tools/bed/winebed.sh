@@ -118,7 +118,8 @@ state_of() { printf '%s\n' "$1/wine/bed"; }
 # Whether `$1` names a live process whose command line holds `$2`: a recorded pid is only
 # acted on while it is still that program, not one that reused its number.
 is_running() {
-  [ -n "$1" ] && [ -r "/proc/$1/cmdline" ] && tr '\0' ' ' <"/proc/$1/cmdline" | grep -q -- "$2"
+  local cmdline
+  [ -n "$1" ] && cmdline=$(tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null) && [[ $cmdline == *"$2"* ]]
 }
 
 # Ends what the run of build tree `$1` started: the command's session, the Wine servers of its
@@ -143,7 +144,10 @@ end_run() {
   for prefix in "$build"/wine/*/; do
     # A person's prefix is the person's: `make run` ends it when they are done.
     [ "$(basename "$prefix")" = person ] && continue
-    [ -f "$prefix/system.reg" ] && WINEPREFIX=${prefix%/} quiet wineserver -k || true
+    [ -f "$prefix/system.reg" ] || continue
+    # -k returns before the server has gone; a prefix removed under it would keep it running.
+    WINEPREFIX=${prefix%/} quiet wineserver -k || true
+    WINEPREFIX=${prefix%/} quiet timeout 10 wineserver -w || true
   done
   for prefix in "$build"/wine/*/; do
     [ "$(basename "$prefix")" = person ] || unmount_under "$prefix"
@@ -174,7 +178,16 @@ end_leftovers() {
     echo "winebed: a run of $build is still going (pid $bed)" >&2
     return 1
   fi
-  if is_running "$watchdog" winebed.sh; then kill "$watchdog" 2>/dev/null || true; fi
+  # The watchdog may be ending that run as well: its session goes, with whatever it started,
+  # before this run writes a record of its own that the watchdog would remove.
+  if is_running "$watchdog" winebed.sh; then
+    kill -KILL -- "-$watchdog" 2>/dev/null || true
+    local tries=0
+    while is_running "$watchdog" winebed.sh && [ $tries -lt 50 ]; do
+      sleep 0.1
+      tries=$((tries + 1))
+    done
+  fi
   end_run "$build"
   # Also when no run left its record: a mount of a bed from before the watchdog.
   local prefix
