@@ -55,7 +55,8 @@ std::ptrdiff_t readSource(void* context, std::uint8_t* buffer, std::size_t size)
         return -1;
     const std::size_t count = std::min(
         { size, source.readSize, source.body.size() - source.given, source.failAfter - source.given });
-    std::memcpy(buffer, source.body.data() + source.given, count);
+    if (count > 0)
+        std::memcpy(buffer, source.body.data() + source.given, count);
     source.given += count;
     return static_cast<std::ptrdiff_t>(count);
 }
