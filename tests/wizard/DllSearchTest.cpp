@@ -10,7 +10,6 @@
 
 #include "Files.h"
 #include "ScratchFolder.h"
-#include "WizardControls.h"
 #include "WizardScenario.h"
 
 namespace
@@ -82,10 +81,7 @@ TEST_F(DllSearchTest, APlantedDllIsNotLoadedIntoTheInstaller)
     ASSERT_TRUE(Exists(folder_ / "plain\\" + kMarker)) << "the planted DLL is not taken by a plain program";
 
     const std::string setup = PlantBeside(BuildPath("Setup.exe"), folder_ / "setup");
-    ASSERT_TRUE(app_.Start("\"" + setup + "\""));
-    wizard_ = ui::Dialog::WaitFor(wizard::kCaption, app_.ProcessId());
-    ASSERT_TRUE(wizard_) << "no wizard shown by " << setup;
-    ASSERT_TRUE(wizard_.WaitForIdle());
+    ASSERT_NO_FATAL_FAILURE(StartWizardAt(setup));
     EXPECT_FALSE(Exists(folder_ / "setup\\" + kMarker)) << "the installer loaded the DLL planted beside it";
     ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
 }

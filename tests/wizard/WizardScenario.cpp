@@ -68,8 +68,13 @@ std::string WizardScenario::FocusedControl() const
 
 void WizardScenario::StartWizard(const std::string& program)
 {
-    setup_ = scenario::SetupSession(BuildPath(program));
-    ASSERT_TRUE(setup_.Start()) << setup_.Failure() << " (" << program << ")";
+    StartWizardAt(BuildPath(program));
+}
+
+void WizardScenario::StartWizardAt(const std::string& path)
+{
+    setup_ = scenario::SetupSession(path);
+    ASSERT_TRUE(setup_.Start()) << setup_.Failure() << " (" << path << ")";
     wizard_ = setup_.Wizard();
     ASSERT_TRUE(wizard_.WaitForIdle());
 }

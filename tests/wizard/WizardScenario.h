@@ -45,6 +45,8 @@ class WizardScenario : public ::testing::Test
 protected:
     // Starts `program` (a path in the build tree) and waits until its wizard is shown.
     void StartWizard(const std::string& program = "Setup.exe");
+    // The same for an installer anywhere, named by its whole path.
+    void StartWizardAt(const std::string& path);
     // Agrees to the license and goes on to the destination page.
     void GoToDestinationPage();
     // Cancel answered Yes: the process ends with status 0 and leaves no window.
