@@ -119,7 +119,7 @@ state_of() { printf '%s\n' "$1/wine/bed"; }
 # acted on while it is still that program, not one that reused its number.
 is_running() {
   local cmdline
-  [ -n "$1" ] && cmdline=$(tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null) && [[ $cmdline == *"$2"* ]]
+  [ -n "$1" ] && cmdline=$(tr '\0' ' ' 2>/dev/null <"/proc/$1/cmdline") && [[ $cmdline == *"$2"* ]]
 }
 
 # Ends what the run of build tree `$1` started: the command's session, the Wine servers of its
