@@ -2,8 +2,29 @@
 
 #include <cstring>
 
+#include "ProcessorFeatures.h"
+#include "WordSumSse2.h"
+
 namespace imageseal
 {
+
+bool WordSum::CanUseSse2()
+{
+#if IMAGESEAL_HAS_SSE2_SUM
+    return HasSse2();
+#else
+    return false;
+#endif
+}
+
+WordSum::WordSum() : WordSum(Method::Sse2)
+{
+}
+
+WordSum::WordSum(Method method)
+    : m_method(method == Method::Sse2 && CanUseSse2() ? Method::Sse2 : Method::Scalar)
+{
+}
 
 // Folding the carries once at the end gives what folding them after every word gives, and
 // as 0x10000 folds to 1, two words may be added as one 32-bit value.
@@ -16,6 +37,14 @@ void WordSum::Add(const uint8_t* bytes, size_t count)
         m_pendingLow = false;
         i = 1;
     }
+#if IMAGESEAL_HAS_SSE2_SUM
+    if (m_method == Method::Sse2)
+    {
+        const size_t blocks = (count - i) / 16;
+        m_total += SumWordPairsBySse2(bytes + i, blocks);
+        i += blocks * 16;
+    }
+#endif
     // Two totals, so that one addition need not wait for the other.
     uint64_t even = 0, odd = 0;
     for (; i + 8 <= count; i += 8)

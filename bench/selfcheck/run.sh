@@ -36,7 +36,7 @@ cmake --build "$build" --target Setup SetupLarge recorder -j"$(nproc)" >/dev/nul
 cxx="i686-w64-mingw32-g++-posix -O2 -std=c++17 -static"
 # The check as Setup.exe builds it: its own source and the seal's sums.
 $cxx -I"$root/Setup" -I"$root/imageseal" -I"$root/framework" -o "$build/bench-selfcheck-timing.exe" \
-  "$here/timing.cpp" "$root/Setup/ImageChecksum.cpp" "$root/imageseal/Crc32.cpp" "$root/imageseal/WordSum.cpp" \
+  "$here/timing.cpp" "$root/Setup/ImageChecksum.cpp" "$root"/imageseal/*.cpp \
   -limagehlp
 $cxx -mwindows -I"$root/tools/damage" -o "$build/bench-selfcheck-damage.exe" "$here/damage.cpp" \
   "$root/tools/damage/Damage.cpp"
