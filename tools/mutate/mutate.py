@@ -28,6 +28,9 @@ TOP = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 # The installer's own sources and what of the framework and the codec it links.
 SOURCES = ["Setup/*.cpp", "Setup/shell/*.cpp", "framework/*.cpp", "szdd/expander/*.cpp"]
 MAX_SLOTS = 4
+# The unchanged suite takes a few minutes in a bed of a quarter of the machine: a mutant whose
+# suite runs this long hangs it, which counts as noticed.
+TIMEOUT_SECONDS = 900
 
 
 def sources():
@@ -43,7 +46,8 @@ def select(mutants, args):
     """The mutants asked for: those --only names by number or part of their description, or a sample of --sample that
     takes each operator in turn, or all."""
     if args.only:
-        return [m for m in mutants if any(text == str(m.number) or text in m.key() for text in args.only)]
+        return [m for m in mutants
+                if any(text == str(m.number) if text.isdigit() else text in m.key() for text in args.only)]
     if not args.sample or args.sample >= len(mutants):
         return mutants
     by_operator = {}
@@ -65,19 +69,21 @@ def describe(mutant):
 
 
 def prepare(slot, number, log):
-    """Copies the tree in and builds it; the first slot also runs the unchanged suite, whose time
-    sets the mutants' time limit. Returns the suite's seconds, or None."""
+    """Copies the tree in and builds it; the first slot also runs the unchanged suite, which must
+    pass for any result to count."""
     slot.refresh()
-    if not slot.build(log):
+    if not slot.build(log) and not slot.stopped:
         raise RuntimeError(f"the unchanged tree does not build in slot {number}: see {log}")
     slot.baseline_objects = slot.objects()
-    if number != 1:
-        return None
+    if number != 1 or slot.stopped:
+        return
     started = time.monotonic()
     status, failed = slot.test(log)
+    if slot.stopped:
+        return
     if status != 0:
         raise RuntimeError(f"the unchanged tree fails {', '.join(failed) or 'make test'}: see {log}")
-    return time.monotonic() - started
+    print(f"mutate: the unchanged suite passes in {time.monotonic() - started:.0f} s", flush=True)
 
 
 def run_all(threads, slots):
@@ -129,42 +135,28 @@ def main():
     slots = [Slot(TOP, os.path.join(work, f"slot-{n}"), jobs, args.exclude) for n in range(1, slots_count + 1)]
     print(f"mutate: {len(chosen)} of {len(mutants)} mutants, {slots_count} beds of {jobs} jobs each", flush=True)
 
-    baseline = {}
-    errors = []
-
-    def set_up(number, slot):
-        try:
-            seconds = prepare(slot, number, os.path.join(slot.logs, "baseline.log"))
-            if seconds is not None:
-                baseline["seconds"] = seconds
-        except (RuntimeError, OSError, subprocess.CalledProcessError) as error:
-            errors.append(str(error))
-
-    if not run_all([threading.Thread(target=set_up, args=(n, s)) for n, s in enumerate(slots, 1)], slots):
-        return 130
-    if errors:
-        for error in errors:
-            print(f"mutate: {error}", file=sys.stderr)
-        return 2
-    # A mutant may slow the suite down a little; one that hangs it counts as noticed.
-    timeout = 2 * baseline["seconds"] + 120
-    print(f"mutate: the unchanged suite passes in {baseline['seconds']:.0f} s; a mutant may take {timeout:.0f} s",
-          flush=True)
-
     pending = queue.Queue()
     for mutant in chosen:
         pending.put(mutant)
     results = []
+    errors = []
     lock = threading.Lock()
 
-    def work_through(slot):
-        while True:
+    def work_through(number, slot):
+        try:
+            prepare(slot, number, os.path.join(slot.logs, "baseline.log"))
+        except (RuntimeError, OSError, subprocess.CalledProcessError) as error:
+            errors.append(str(error))
+            for other in slots:
+                other.stop()
+            return
+        while not slot.stopped:
             try:
                 mutant = pending.get_nowait()
             except queue.Empty:
                 return
             try:
-                outcome, detail = slot.run(mutant, timeout)
+                outcome, detail = slot.run(mutant, TIMEOUT_SECONDS)
             except (OSError, UnicodeError) as error:
                 outcome, detail = "error", str(error)
             if slot.stopped:
@@ -173,7 +165,13 @@ def main():
                 results.append((mutant, outcome, detail))
                 print(f"[{len(results)}/{len(chosen)}] {outcome:10} {describe(mutant)}  ({detail})", flush=True)
 
-    if not run_all([threading.Thread(target=work_through, args=(s,)) for s in slots], slots):
+    interrupted = not run_all([threading.Thread(target=work_through, args=(n, s)) for n, s in enumerate(slots, 1)],
+                              slots)
+    if errors:
+        for error in errors:
+            print(f"mutate: {error}", file=sys.stderr)
+        return 2
+    if interrupted:
         print("mutate: interrupted; the sources in the slots are as they were", file=sys.stderr)
         return 130
 
