@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Signs a copy of the build's Setup.exe as a release does, with a throwaway self-signed
 # certificate made here, verifies it against that certificate, and installs from the signed
-# file. A wrong password and a changed byte must both be refused; files beside it that the
+# file. A wrong password and a changed byte must both be refused, and the installation check
+# names the message that a changed copy shows in the wizard's place; files beside it that the
 # signing did not make stay as they were. Time-stamped by a service of the test's own, the
 # time-stamp verifies against that service's certificate; a service that does not answer
 # leaves the file unsigned, with a line that says so.
@@ -49,6 +50,13 @@ cmp -s "$setup" Unsigned.exe || fail "a failed signing changed the file"
 cp Setup.exe Changed.exe
 printf '\x90' | dd of=Changed.exe bs=1 seek=1040 conv=notrunc 2>/dev/null
 osslsigncode verify -CAfile cert.pem -in Changed.exe >/dev/null 2>&1 && fail "a changed byte still verifies"
+# The installation check says what came in the wizard's place: a copy changed in its resources
+# shows its own message.
+cp "$setup" Damaged.exe
+printf '\x55' | dd of=Damaged.exe bs=1 seek=$(($(stat -c %s Damaged.exe) / 2)) conv=notrunc 2>/dev/null
+wine "$smoke" "Z:$work/Damaged.exe" "$@" >damaged.out 2>&1 && fail "the installation check passed a damaged copy"
+grep -q '^smoke install: the wizard did not appear in [0-9]* s: a message box came instead, "OrrinvaleRostermind Setup": "This copy of OrrinvaleRostermind Setup is damaged. Please obtain a new copy."' damaged.out ||
+  { cat damaged.out; fail "the installation check does not say what came instead of the wizard"; }
 
 mkdir service
 python3 "$here/timestamp-service.py" service &
