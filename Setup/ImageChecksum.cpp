@@ -18,6 +18,7 @@ const imageseal::Seal kOwnSeal = { { imageseal::kMarker[0], imageseal::kMarker[1
 namespace
 {
 const DWORD kChunkSize = 256 * 1024;
+const DWORD kPieceAlignment = 64;
 // Longest path the wide-character calls take, terminator included.
 const DWORD kLongestPath = 32768;
 
@@ -173,10 +174,14 @@ BOOL FileIsIntact(LPCWSTR path, DWORD sealOffset)
                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.IsValid())
         return FALSE;
-    BYTE* piece = static_cast<BYTE*>(::HeapAlloc(::GetProcessHeap(), 0, kChunkSize));
-    const BOOL intact = piece != nullptr && SumsAgree(file.Get(), piece, sealOffset);
-    if (piece != nullptr)
-        ::HeapFree(::GetProcessHeap(), 0, piece);
+    BYTE* block = static_cast<BYTE*>(::HeapAlloc(::GetProcessHeap(), 0, kChunkSize + kPieceAlignment - 1));
+    if (block == nullptr)
+        return FALSE;
+    // The heap gives 8-byte alignment; the sums' 16-byte loads are faster within cache lines.
+    BYTE* piece =
+        block + (kPieceAlignment - reinterpret_cast<UINT_PTR>(block) % kPieceAlignment) % kPieceAlignment;
+    const BOOL intact = SumsAgree(file.Get(), piece, sealOffset);
+    ::HeapFree(::GetProcessHeap(), 0, block);
     return intact;
 }
 

@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
 # The installer's start-up check of its own file: what it costs on a multi-megabyte Setup.exe,
 # and what it refuses among copies of a real Setup.exe damaged in each way of the damage table.
-#   bench/selfcheck/run.sh [BUILD_DIR] [COPIES] [ROUNDS]
-# BUILD_DIR is the normal build (default build); COPIES (of each kind) defaults to 30, ROUNDS to 50.
+#   bench/selfcheck/run.sh [BUILD_DIR] [COPIES] [ROUNDS] [TIMED]
+# BUILD_DIR is the normal build (default build); COPIES (of each kind) defaults to 30, ROUNDS to 50;
+# TIMED is the sealed installer whose check is timed (default BUILD_DIR/tests/SetupLarge.exe), for
+# instance the start-up benchmark's build/bench-startup/setup-100.exe.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
 if [ "${1:-}" = "--inside-bed" ]; then
   shift
-  build=$1 copies=$2 rounds=$3
+  build=$1 copies=$2 rounds=$3 timed=$4
   folder=$WINEPREFIX/drive_c/damaged
   mkdir -p "$folder"
   # A copy whose code the damage broke crashes: the debugger Wine would start for it, which
   # holds the process, is one that does not exist.
   wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ \
     /d 'no-debugger.exe %ld %ld' /f >/dev/null 2>&1
-  large=$build/tests/SetupLarge.exe
-  echo "timing: $large ($(stat -c %s "$large") bytes), $rounds rounds"
-  wine "$build/bench-selfcheck-timing.exe" "Z:$large" "$rounds" | tr -d '\r'
+  echo "timing: $timed ($(stat -c %s "$timed") bytes), $rounds rounds"
+  wine "$build/bench-selfcheck-timing.exe" "Z:$timed" "$rounds" | tr -d '\r'
   echo
   echo "damage: $copies copies of each kind of $build/Setup.exe ($(stat -c %s "$build/Setup.exe") bytes), seed 11"
   status=0
@@ -32,6 +33,7 @@ fi
 build=$(cd "${1:-$root/build}" && pwd)
 copies=${2:-30}
 rounds=${3:-50}
+timed=$(realpath "${4:-$build/tests/SetupLarge.exe}")
 cmake --build "$build" --target Setup SetupLarge recorder -j"$(nproc)" >/dev/null
 cxx="i686-w64-mingw32-g++-posix -O2 -std=c++17 -static"
 # The check as Setup.exe builds it: its own source and the seal's sums.
@@ -42,4 +44,4 @@ $cxx -mwindows -I"$root/tools/damage" -o "$build/bench-selfcheck-damage.exe" "$h
   "$root/tools/damage/Damage.cpp"
 
 "$root/tools/bed/winebed.sh" run "$build" "$build/tools/recorder/recorder.exe" \
-  bash "$here/run.sh" --inside-bed "$build" "$copies" "$rounds"
+  bash "$here/run.sh" --inside-bed "$build" "$copies" "$rounds" "$timed"

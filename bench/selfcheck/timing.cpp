@@ -1,6 +1,7 @@
 // Times the start-up check of an installer file (one read in pieces, the CheckSum and the
 // CRC-32 of the seal both summed) beside a plain read of the same file in the same pieces, the
-// CheckSum alone (the check as it was before the seal) and the platform's MapFileAndCheckSumA.
+// same two sums by the methods of processors without SSE2 and PCLMULQDQ, the CheckSum alone
+// (the check as it was before the seal) and the platform's MapFileAndCheckSumA.
 //   timing.exe SETUP_EXE ROUNDS
 #include <windows.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Crc32.h"
 #include "ImageChecksum.h"
 #include "WordSum.h"
 
@@ -37,7 +39,7 @@ bool ReadPieces(const char* path, Use use)
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    static BYTE piece[kPiece];
+    alignas(16) static BYTE piece[kPiece];
     DWORD read = 0;
     while (ReadFile(file, piece, sizeof piece, &read, nullptr) && read > 0)
         use(piece, read);
@@ -50,6 +52,18 @@ bool ChecksumAlone(const char* path)
     imageseal::WordSum words;
     return ReadPieces(path, [&](const BYTE* piece, DWORD count) { words.Add(piece, count); }) &&
            words.Folded() != 0;
+}
+
+bool PortableSums(const char* path)
+{
+    imageseal::WordSum words(imageseal::WordSum::Method::Scalar);
+    imageseal::Crc32 crc(imageseal::Crc32::Method::Table);
+    return ReadPieces(path,
+                      [&](const BYTE* piece, DWORD count)
+                      {
+                          words.Add(piece, count);
+                          crc.Add(piece, count);
+                      });
 }
 
 bool PlatformSum(const char* path)
@@ -110,11 +124,13 @@ int main(int argc, char** argv)
     const Figures check =
         Time(rounds, [&] { return FileIsIntact(wide.c_str(), static_cast<DWORD>(seal)) != FALSE; });
     const Figures read = Time(rounds, [&] { return ReadPieces(path, [](const BYTE*, DWORD) {}); });
+    const Figures portable = Time(rounds, [&] { return PortableSums(path); });
     const Figures alone = Time(rounds, [&] { return ChecksumAlone(path); });
     const Figures peer = Time(rounds, [&] { return PlatformSum(path); });
     std::printf("%-46s %9s %9s %9s\n", "ms per run, warm cache", "median", "min", "max");
     Print("start-up check (read, CheckSum and CRC-32)", check);
     Print("plain read in the same pieces", read);
+    Print("read, both sums by table and scalar words", portable);
     Print("read and CheckSum alone (the check before)", alone);
     Print("MapFileAndCheckSumA (platform, as peer)", peer);
     return 0;
