@@ -33,7 +33,8 @@ if [ "${1:-}" = "--inside-bed" ]; then
     echo
   done
   echo
-  stats() { sort -n "$1" | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f %.1f %.1f", m, v[1], v[NR] }'; }
+  # Median, minimum and maximum of a file of numbers, with DIGITS decimals (default 1).
+  stats() { sort -n "$1" | awk -v d="${2:-1}" '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; f = "%." d "f %." d "f %." d "f"; printf f, m, v[1], v[NR] }'; }
   printf '%-22s %12s %9s %9s %14s %14s\n' "first page painted" "median ms" "min" "max" "/ NSIS zlib" "private MiB"
   for mb in "${sizes[@]}"; do
     read -r nm nlo nhi <<<"$(stats "$results/nsis-$mb.ms")"
@@ -47,7 +48,7 @@ if [ "${1:-}" = "--inside-bed" ]; then
   # The same ratio within each round: the rounds' load on the machine cancels out.
   for mb in "${sizes[@]}"; do
     paste -d' ' "$results/setup-$mb.ms" "$results/nsis-$mb.ms" | awk '{ print $1 / $2 }' >"$results/ratio-$mb"
-    read -r m lo hi <<<"$(stats "$results/ratio-$mb")"
+    read -r m lo hi <<<"$(stats "$results/ratio-$mb" 2)"
     printf '%-22s %11sx %8sx %8sx\n' "setup-$mb / nsis-$mb by round" "$m" "$lo" "$hi"
   done
   exit 0
