@@ -185,7 +185,8 @@ def statement_mutants(path, text):
         if _CALL.match(body) and _first_word(body.lstrip("(void) :")) not in KEYWORDS:
             start, end = span(statement)
             indentation = " " * statement[2]
-            mutants.append(Mutant(path, statement[0], "call removed", start, end, indentation + ";",
+            # An empty block, not ";": a braceless if with an empty body does not compile here.
+            mutants.append(Mutant(path, statement[0], "call removed", start, end, indentation + "{}",
                                   f"removed: {body}"))
 
     for before, after in zip(statements, statements[1:]):

@@ -91,8 +91,10 @@ class Slot:
         digest = hashlib.sha256()
         build = os.path.join(self.tree, "build")
         for folder, folders, files in os.walk(build):
-            # The prefixes and pictures hold no objects, and hold many files.
-            folders[:] = sorted(f for f in folders if f not in ("wine", "screenshots"))
+            # The prefixes and pictures hold no objects, and hold many files; trees that tests
+            # build of their own (a release's) are built from whatever the sources were then.
+            folders[:] = sorted(f for f in folders if f not in ("wine", "screenshots") and
+                                (f == "host" or not os.path.exists(os.path.join(folder, f, "CMakeCache.txt"))))
             for name in sorted(files):
                 if name.endswith((".obj", ".o")):
                     with open(os.path.join(folder, name), "rb") as data:
