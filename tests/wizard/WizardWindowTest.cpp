@@ -297,6 +297,18 @@ TEST_F(WizardWindowTest, DrawsTheEtchedRuleAboveTheButtonsAfterEveryRepaint)
             ASSERT_EQ(whiteRow[x], white) << "paint " << paint << ", x " << x;
         }
     }
+    // Each line is one pixel high (pens of width 1, in OnPaint in Setup/SetupDlg.cpp): the
+    // rows on either side of the rule are the dialog's face.
+    for (const int y : { client.cy - 51, client.cy - 48 })
+    {
+        const std::vector<COLORREF> row = ClientRow(wizard_, y);
+        ASSERT_EQ(row.size(), static_cast<size_t>(client.cx));
+        for (int x = 0; x < client.cx; ++x)
+        {
+            ASSERT_EQ(row[x], GetSysColor(COLOR_BTNFACE))
+                << "row " << client.cy - y << " from the bottom, x " << x;
+        }
+    }
 }
 
 // `icon` drawn at `size` over black, and its mask (black where the icon is opaque).
