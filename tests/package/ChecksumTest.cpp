@@ -301,6 +301,40 @@ const SignedRow kSignedRows[] = {
 INSTANTIATE_TEST_SUITE_P(Copies, PackageChecksumSigned, ::testing::ValuesIn(kSignedRows),
                          [](const ::testing::TestParamInfo<SignedRow>& info) { return info.param.label; });
 
+// The bytes the process heap holds in use, as HeapWalk finds them.
+SIZE_T HeapBytesInUse()
+{
+    const HANDLE heap = ::GetProcessHeap();
+    SIZE_T used = 0;
+    PROCESS_HEAP_ENTRY entry = {};
+    ::HeapLock(heap);
+    while (::HeapWalk(heap, &entry))
+    {
+        if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0)
+            used += entry.cbData;
+    }
+    ::HeapUnlock(heap);
+    return used;
+}
+
+// The check reads through a buffer of its own (FileIsIntact in Setup/ImageChecksum.cpp) and gives
+// it back: run again and again, it leaves the heap as it found it.
+TEST(PackageChecksum, TheCheckGivesItsBufferBack)
+{
+    const std::string installer = Installers().front();
+    const size_t sealAt = SealAt(ReadFileBytes(installer));
+    const std::wstring path = Wide(installer);
+    ASSERT_NE(FileIsIntact(path.c_str(), static_cast<DWORD>(sealAt)), FALSE);
+    const SIZE_T before = HeapBytesInUse();
+    for (int run = 0; run < 8; ++run)
+    {
+        FileIsIntact(path.c_str(), static_cast<DWORD>(sealAt));
+    }
+    const SIZE_T after = HeapBytesInUse();
+    EXPECT_LT(after, before + 64 * 1024)
+        << "the heap held " << before << " bytes before eight checks and " << after << " after";
+}
+
 TEST(PackageChecksumOfOtherFiles, AFileThatIsNoExecutableOrIsMissingNeverAgrees)
 {
     ScratchFolder folder;
