@@ -4,6 +4,8 @@
 #include <afxwin.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ProbeDialog.h"
 
 namespace
@@ -77,6 +79,42 @@ TEST(DialogDefault, IsTheDialogManagersHandling)
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.m_defaultAnswer, kDialogManagersAnswer);
 }
+
+// A dialog that keeps CDialog's own OnOK and OnCancel, sent the command that Enter or Esc sends.
+class PlainDialog : public CDialog
+{
+public:
+    explicit PlainDialog(int command) : CDialog(IDD_PROBE), m_command(command)
+    {
+    }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(m_command, BN_CLICKED), 0);
+        // Only reached when the first did not end the dialog: it ends then, with the other result.
+        ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(m_command == IDOK ? IDCANCEL : IDOK, BN_CLICKED), 0);
+        return TRUE;
+    }
+
+private:
+    int m_command;
+};
+
+class DialogEnd : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(DialogEnd, OkAndCancelEndTheDialogWithTheirOwnResult)
+{
+    PlainDialog dialog(GetParam());
+    EXPECT_EQ(dialog.DoModal(), GetParam()) << "CDialog::OnOK or OnCancel in framework/Dialog.cpp";
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DialogEnd, ::testing::Values(IDOK, IDCANCEL),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return info.param == IDOK ? std::string("Ok") : std::string("Cancel"); });
 
 TEST(DialogDefault, AfterAMessageBoxHandlesTheHandlersOwnMessage)
 {
