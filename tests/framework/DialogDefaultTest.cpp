@@ -110,6 +110,10 @@ TEST_P(DialogEnd, OkAndCancelEndTheDialogWithTheirOwnResult)
 {
     PlainDialog dialog(GetParam());
     EXPECT_EQ(dialog.DoModal(), GetParam()) << "CDialog::OnOK or OnCancel in framework/Dialog.cpp";
+    // The ended window's handle could name another window later, which the object's
+    // destructor would then destroy.
+    EXPECT_EQ(dialog.m_hWnd, nullptr)
+        << "CDialog::DoModal in framework/Dialog.cpp keeps the ended window's handle";
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, DialogEnd, ::testing::Values(IDOK, IDCANCEL),
