@@ -46,7 +46,7 @@ public:
 class FakeShellLink final : public LinkInterface, public FileInterface
 {
 public:
-    FakeShellLink(bool failQuery, bool failSave) : m_failQuery(failQuery), m_failSave(failSave)
+    FakeShellLink(bool failQuery, bool failSave) : failQuery_(failQuery), failSave_(failSave)
     {
     }
 
@@ -55,21 +55,21 @@ public:
         *out = nullptr;
         if (iid == IID_IUnknown || iid == IID_IShellLinkA)
             *out = static_cast<IShellLinkA*>(this);
-        else if (iid == IID_IPersistFile && !m_failQuery)
+        else if (iid == IID_IPersistFile && !failQuery_)
             *out = static_cast<IPersistFile*>(this);
         LogCall("Link.QueryInterface", *out ? "ok" : "fail");
         if (*out == nullptr)
             return E_NOINTERFACE;
-        ++m_count;
+        ++count_;
         return S_OK;
     }
     ULONG STDMETHODCALLTYPE AddRef() override
     {
-        return ++m_count;
+        return ++count_;
     }
     ULONG ReleaseThrough(const char* call) override
     {
-        const ULONG left = --m_count;
+        const ULONG left = --count_;
         LogCall(call, std::to_string(left).c_str());
         if (left == 0)
         {
@@ -167,7 +167,7 @@ public:
     HRESULT STDMETHODCALLTYPE Save(LPCOLESTR path, BOOL remember) override
     {
         LogCall("PersistFile.Save", (Narrow(path) + (remember ? "|TRUE" : "|FALSE")).c_str());
-        return m_failSave ? STG_E_ACCESSDENIED : S_OK;
+        return failSave_ ? STG_E_ACCESSDENIED : S_OK;
     }
     HRESULT STDMETHODCALLTYPE SaveCompleted(LPCOLESTR) override
     {
@@ -185,9 +185,9 @@ private:
         return S_OK;
     }
 
-    ULONG m_count = 1;
-    bool m_failQuery;
-    bool m_failSave;
+    ULONG count_ = 1;
+    bool failQuery_;
+    bool failSave_;
 };
 }
 

@@ -159,57 +159,57 @@ void PlayPickerInitialised(const BROWSEINFOA& picker)
 class RecordingAllocator final : public IMalloc
 {
 public:
-    explicit RecordingAllocator(IMalloc* real) : m_real(real)
+    explicit RecordingAllocator(IMalloc* real) : real_(real)
     {
     }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
-        return m_real->QueryInterface(iid, out);
+        return real_->QueryInterface(iid, out);
     }
     ULONG STDMETHODCALLTYPE AddRef() override
     {
-        return ++m_count;
+        return ++count_;
     }
     ULONG STDMETHODCALLTYPE Release() override
     {
         FakeShellLog("Allocator.Release");
-        if (--m_count == 0)
+        if (--count_ == 0)
         {
-            m_real->Release();
+            real_->Release();
             delete this;
             return 0;
         }
-        return m_count;
+        return count_;
     }
     void* STDMETHODCALLTYPE Alloc(SIZE_T size) override
     {
-        return m_real->Alloc(size);
+        return real_->Alloc(size);
     }
     void* STDMETHODCALLTYPE Realloc(void* block, SIZE_T size) override
     {
-        return m_real->Realloc(block, size);
+        return real_->Realloc(block, size);
     }
     void STDMETHODCALLTYPE Free(void* block) override
     {
         FakeShellLog((std::string("Allocator.Free|") + ListName(block)).c_str());
-        m_real->Free(block);
+        real_->Free(block);
     }
     SIZE_T STDMETHODCALLTYPE GetSize(void* block) override
     {
-        return m_real->GetSize(block);
+        return real_->GetSize(block);
     }
     int STDMETHODCALLTYPE DidAlloc(void* block) override
     {
-        return m_real->DidAlloc(block);
+        return real_->DidAlloc(block);
     }
     void STDMETHODCALLTYPE HeapMinimize() override
     {
-        m_real->HeapMinimize();
+        real_->HeapMinimize();
     }
 
 private:
-    IMalloc* m_real;
-    ULONG m_count = 1;
+    IMalloc* real_;
+    ULONG count_ = 1;
 };
 }
 

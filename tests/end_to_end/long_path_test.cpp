@@ -54,16 +54,16 @@ protected:
             folder += L"\\a-folder-of-a-long-path";
             ASSERT_TRUE(CreateFolderW(folder));
         }
-        m_copy = folder + L"\\Setup.exe";
+        copy_ = folder + L"\\Setup.exe";
     }
 
     void TearDown() override
     {
-        if (m_process != nullptr)
+        if (process_ != nullptr)
         {
-            ::TerminateProcess(m_process, 1);
-            ::WaitForSingleObject(m_process, ui::kDefaultTimeoutMs);
-            ::CloseHandle(m_process);
+            ::TerminateProcess(process_, 1);
+            ::WaitForSingleObject(process_, ui::kDefaultTimeoutMs);
+            ::CloseHandle(process_);
         }
         RemoveFolderW(kLongRoot);
         InstallationScenario::TearDown();
@@ -73,39 +73,39 @@ protected:
     ::testing::AssertionResult StartCopy()
     {
         const std::string request = std::string(kRequests) + "start";
-        std::string path(m_copy.begin() + 4, m_copy.end());
+        std::string path(copy_.begin() + 4, copy_.end());
         if (!WriteBytes(request + ".request", path + "\n"))
             return ::testing::AssertionFailure() << "no start can be asked for";
         if (!ui::WaitUntil([&] { return Exists(request + ".done"); }))
             return ::testing::AssertionFailure() << "the copy was not started";
         RemoveTree(request + ".done");
-        m_processId = SetupProcessId();
-        m_process =
-            ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, m_processId);
-        if (m_process == nullptr)
+        processId_ = SetupProcessId();
+        process_ =
+            ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, processId_);
+        if (process_ == nullptr)
             return ::testing::AssertionFailure() << "the copy's process was not found";
         return ::testing::AssertionSuccess();
     }
 
-    std::wstring m_copy;
-    HANDLE m_process = nullptr;
-    DWORD m_processId = 0;
+    std::wstring copy_;
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
 };
 
 TEST_F(SelfCheckFromALongPath, AnIntactCopyShowsTheWizard)
 {
-    ASSERT_GT(m_copy.size() - 4, static_cast<size_t>(MAX_PATH));
-    ASSERT_TRUE(WriteCopy(m_copy));
+    ASSERT_GT(copy_.size() - 4, static_cast<size_t>(MAX_PATH));
+    ASSERT_TRUE(WriteCopy(copy_));
     ASSERT_TRUE(StartCopy());
-    ExpectWizard(m_process, m_processId);
+    ExpectWizard(process_, processId_);
 }
 
 TEST_F(SelfCheckFromALongPath, ADamagedCopyShowsTheDamageMessage)
 {
-    ASSERT_TRUE(WriteDamagedCopy(m_copy, damage::Kind::SwappedWords));
+    ASSERT_TRUE(WriteDamagedCopy(copy_, damage::Kind::SwappedWords));
     const Places before = WhereTheInstallerWrites();
     ASSERT_TRUE(StartCopy());
-    ExpectDamageReported(m_process, m_processId, before);
+    ExpectDamageReported(process_, processId_, before);
 }
 
 }  // namespace

@@ -95,19 +95,19 @@ protected:
         SelfCheck::TearDown();
     }
 
-    const std::wstring m_copy = std::wstring(kCyrillicFolder) + L"\\Setup.exe";
+    const std::wstring copy_ = std::wstring(kCyrillicFolder) + L"\\Setup.exe";
 };
 
 TEST_F(SelfCheckFromACyrillicFolder, AnIntactCopyShowsTheWizard)
 {
-    ASSERT_TRUE(WriteCopy(m_copy));
-    ExpectWizardOf(m_copy);
+    ASSERT_TRUE(WriteCopy(copy_));
+    ExpectWizardOf(copy_);
 }
 
 TEST_F(SelfCheckFromACyrillicFolder, ADamagedCopyShowsTheDamageMessage)
 {
-    ASSERT_TRUE(WriteDamagedCopy(m_copy, damage::Kind::SwappedWords));
-    ExpectDamageReportedBy(m_copy);
+    ASSERT_TRUE(WriteDamagedCopy(copy_, damage::Kind::SwappedWords));
+    ExpectDamageReportedBy(copy_);
 }
 
 }  // namespace

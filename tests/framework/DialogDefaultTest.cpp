@@ -17,12 +17,12 @@ constexpr char kBoxCaption[] = "Probe box";
 class ProbeDialog : public CDialog
 {
 public:
-    explicit ProbeDialog(bool messageBoxFirst) : CDialog(IDD_PROBE), m_messageBoxFirst(messageBoxFirst)
+    explicit ProbeDialog(bool messageBoxFirst) : CDialog(IDD_PROBE), messageBoxFirst_(messageBoxFirst)
     {
     }
 
-    LRESULT m_defaultAnswer = 0;
-    int m_nestedCommands = 0;
+    LRESULT defaultAnswer_ = 0;
+    int nestedCommands_ = 0;
 
 protected:
     BOOL OnInitDialog() override
@@ -40,18 +40,18 @@ protected:
 
     void OnGetDefId()
     {
-        if (m_messageBoxFirst)
+        if (messageBoxFirst_)
         {
             // The box's modal loop dispatches this command to the dialog before the box closes.
             ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_NESTED, BN_CLICKED), 0);
             MessageBox("Nested dispatch", kBoxCaption, MB_OK);
         }
-        m_defaultAnswer = Default();
+        defaultAnswer_ = Default();
     }
 
     void OnNested()
     {
-        ++m_nestedCommands;
+        ++nestedCommands_;
         Default();
         HWND box = ::FindWindowA("#32770", kBoxCaption);
         if (box != nullptr)
@@ -63,7 +63,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool m_messageBoxFirst;
+    bool messageBoxFirst_;
 };
 
 BEGIN_MESSAGE_MAP(ProbeDialog, CDialog)
@@ -77,14 +77,14 @@ TEST(DialogDefault, IsTheDialogManagersHandling)
 {
     ProbeDialog dialog(false);
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.m_defaultAnswer, kDialogManagersAnswer);
+    EXPECT_EQ(dialog.defaultAnswer_, kDialogManagersAnswer);
 }
 
 // A dialog that keeps CDialog's own OnOK and OnCancel, sent the command that Enter or Esc sends.
 class PlainDialog : public CDialog
 {
 public:
-    explicit PlainDialog(int command) : CDialog(IDD_PROBE), m_command(command)
+    explicit PlainDialog(int command) : CDialog(IDD_PROBE), command_(command)
     {
     }
 
@@ -92,14 +92,14 @@ protected:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
-        ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(m_command, BN_CLICKED), 0);
+        ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(command_, BN_CLICKED), 0);
         // Only reached when the first did not end the dialog: it ends then, with the other result.
-        ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(m_command == IDOK ? IDCANCEL : IDOK, BN_CLICKED), 0);
+        ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(command_ == IDOK ? IDCANCEL : IDOK, BN_CLICKED), 0);
         return TRUE;
     }
 
 private:
-    int m_command;
+    int command_;
 };
 
 class DialogEnd : public ::testing::TestWithParam<int>
@@ -124,7 +124,7 @@ TEST(DialogDefault, AfterAMessageBoxHandlesTheHandlersOwnMessage)
 {
     ProbeDialog dialog(true);
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    ASSERT_EQ(dialog.m_nestedCommands, 1);
-    EXPECT_EQ(dialog.m_defaultAnswer, kDialogManagersAnswer);
+    ASSERT_EQ(dialog.nestedCommands_, 1);
+    EXPECT_EQ(dialog.defaultAnswer_, kDialogManagersAnswer);
 }
 }

@@ -165,7 +165,7 @@ void PrintTo(const Row& row, std::ostream* out)
 class PackageChecksumDamage : public ::testing::TestWithParam<Row>
 {
 protected:
-    ScratchFolder m_folder;
+    ScratchFolder folder_;
 };
 
 // Each copy is refused; those the CheckSum alone lets through are made so, which shows.
@@ -186,12 +186,12 @@ TEST_P(PackageChecksumDamage, IsRefusedByTheCheck)
         const std::string copy = damage::Damaged(setup, parts, GetParam().kind, random, where);
         SCOPED_TRACE(where);
         ASSERT_NE(copy, setup);
-        ASSERT_TRUE(WriteBytes(m_folder / "Setup.exe", copy));
+        ASSERT_TRUE(WriteBytes(folder_ / "Setup.exe", copy));
         if (damage::KeepsChecksum(GetParam().kind))
         {
             EXPECT_TRUE(ChecksumHolds(copy)) << "the CheckSum alone would have let it through";
         }
-        EXPECT_FALSE(IsIntact(m_folder / "Setup.exe", seal));
+        EXPECT_FALSE(IsIntact(folder_ / "Setup.exe", seal));
     }
 }
 
@@ -249,7 +249,7 @@ std::string ResealedWithTail(const std::string& setup, size_t seal, size_t tail)
 class PackageChecksumSigned : public ::testing::TestWithParam<SignedRow>
 {
 protected:
-    ScratchFolder m_folder;
+    ScratchFolder folder_;
 };
 
 // Signing adds zeros up to a multiple of eight and the certificate table, names the table in
@@ -260,8 +260,8 @@ TEST_P(PackageChecksumSigned, AgreesOnlyWhenSigningAloneChangedIt)
     const std::string setup = ReadFileBytes(SetupExePath());
     const size_t seal = SealAt(setup);
     const std::string unsigned_ = ResealedWithTail(setup, seal, GetParam().oddBytes);
-    ASSERT_TRUE(WriteBytes(m_folder / "Unsigned.exe", unsigned_));
-    ASSERT_TRUE(IsIntact(m_folder / "Unsigned.exe", seal)) << "the resealed copy";
+    ASSERT_TRUE(WriteBytes(folder_ / "Unsigned.exe", unsigned_));
+    ASSERT_TRUE(IsIntact(folder_ / "Unsigned.exe", seal)) << "the resealed copy";
 
     std::mt19937 random(5);
     std::string copy = damage::SignedLike(unsigned_, random);
@@ -285,9 +285,9 @@ TEST_P(PackageChecksumSigned, AgreesOnlyWhenSigningAloneChangedIt)
     }
     const uint32_t checksum = damage::ChecksumOf(copy);
     memcpy(&copy[pe + kOptionalHeader + 64], &checksum, 4);
-    ASSERT_TRUE(WriteBytes(m_folder / "Setup.exe", copy));
+    ASSERT_TRUE(WriteBytes(folder_ / "Setup.exe", copy));
 
-    EXPECT_EQ(GetParam().agrees, IsIntact(m_folder / "Setup.exe", seal));
+    EXPECT_EQ(GetParam().agrees, IsIntact(folder_ / "Setup.exe", seal));
 }
 
 const SignedRow kSignedRows[] = {

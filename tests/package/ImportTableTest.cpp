@@ -16,13 +16,13 @@ namespace
 class PortableExecutable
 {
 public:
-    explicit PortableExecutable(std::string bytes) : m_bytes(std::move(bytes))
+    explicit PortableExecutable(std::string bytes) : bytes_(std::move(bytes))
     {
     }
 
     bool Valid() const
     {
-        if (m_bytes.size() < sizeof(IMAGE_DOS_HEADER))
+        if (bytes_.size() < sizeof(IMAGE_DOS_HEADER))
             return false;
         const auto* dos = At<IMAGE_DOS_HEADER>(0);
         if (dos == nullptr || dos->e_magic != IMAGE_DOS_SIGNATURE)
@@ -45,7 +45,7 @@ public:
             [&](const IMAGE_IMPORT_DESCRIPTOR& entry)
             {
                 const size_t name = FileOffset(entry.Name);
-                if (name < m_bytes.size())
+                if (name < bytes_.size())
                     names.push_back(TextAt(name));
             });
         return names;
@@ -67,7 +67,7 @@ public:
                     if (*item & IMAGE_ORDINAL_FLAG32)
                         continue;
                     const size_t name = FileOffset(*item) + offsetof(IMAGE_IMPORT_BY_NAME, Name);
-                    if (name >= m_bytes.size())
+                    if (name >= bytes_.size())
                         break;
                     names.insert(TextAt(name));
                 }
@@ -92,15 +92,14 @@ private:
     // The NUL-terminated text at a file offset within the file, cut at its end.
     std::string TextAt(size_t offset) const
     {
-        return std::string(m_bytes.c_str() + offset,
-                           strnlen(m_bytes.c_str() + offset, m_bytes.size() - offset));
+        return std::string(bytes_.c_str() + offset, strnlen(bytes_.c_str() + offset, bytes_.size() - offset));
     }
 
     template <typename T>
     const T* At(size_t offset) const
     {
-        return offset <= m_bytes.size() && sizeof(T) <= m_bytes.size() - offset
-                   ? reinterpret_cast<const T*>(m_bytes.data() + offset)
+        return offset <= bytes_.size() && sizeof(T) <= bytes_.size() - offset
+                   ? reinterpret_cast<const T*>(bytes_.data() + offset)
                    : nullptr;
     }
 
@@ -119,10 +118,10 @@ private:
             if (rva >= section->VirtualAddress && rva < section->VirtualAddress + section->SizeOfRawData)
                 return rva - section->VirtualAddress + section->PointerToRawData;
         }
-        return m_bytes.size();
+        return bytes_.size();
     }
 
-    std::string m_bytes;
+    std::string bytes_;
 };
 
 std::string Lower(std::string text)
@@ -135,17 +134,17 @@ std::string Lower(std::string text)
 class PackageImports : public ::testing::Test
 {
 protected:
-    PortableExecutable m_setup{ ReadFileBytes(SetupExePath()) };
+    PortableExecutable setup_{ ReadFileBytes(SetupExePath()) };
 };
 
 // The system's own DLLs only: nothing of the compiler's runtime, nor lz32.
 TEST_F(PackageImports, AreOnlyDllsOfTheSystem)
 {
-    ASSERT_TRUE(m_setup.Valid());
+    ASSERT_TRUE(setup_.Valid());
     const std::set<std::string> allowed = { "kernel32.dll", "user32.dll", "gdi32.dll",
                                             "shell32.dll",  "ole32.dll",  "msvcrt.dll" };
 
-    const std::vector<std::string> dlls = m_setup.ImportedDlls();
+    const std::vector<std::string> dlls = setup_.ImportedDlls();
 
     std::set<std::string> imported;
     for (const std::string& dll : dlls)
@@ -161,8 +160,8 @@ TEST_F(PackageImports, AreOnlyDllsOfTheSystem)
 // the old file calls that go with it.
 TEST_F(PackageImports, LeaveOutTheLzLibrary)
 {
-    ASSERT_TRUE(m_setup.Valid());
-    const std::set<std::string> functions = m_setup.ImportedFunctions();
+    ASSERT_TRUE(setup_.Valid());
+    const std::set<std::string> functions = setup_.ImportedFunctions();
     ASSERT_EQ(1u, functions.count("CreateFileA")) << "the import table was read";
 
     for (const char* name : { "LZInit", "LZCopy", "LZClose", "LZOpenFileA", "LZRead", "LZSeek", "_lopen",
@@ -172,8 +171,8 @@ TEST_F(PackageImports, LeaveOutTheLzLibrary)
 
 TEST_F(PackageImports, ImageAsksForAddressRandomisationAndNoExecuteData)
 {
-    ASSERT_TRUE(m_setup.Valid());
-    const WORD flags = m_setup.Headers()->OptionalHeader.DllCharacteristics;
+    ASSERT_TRUE(setup_.Valid());
+    const WORD flags = setup_.Headers()->OptionalHeader.DllCharacteristics;
 
     EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
     EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NX_COMPAT);
@@ -181,8 +180,8 @@ TEST_F(PackageImports, ImageAsksForAddressRandomisationAndNoExecuteData)
 
 TEST_F(PackageImports, CarriesNoTimeStamp)
 {
-    ASSERT_TRUE(m_setup.Valid());
+    ASSERT_TRUE(setup_.Valid());
 
-    EXPECT_EQ(0u, m_setup.Headers()->FileHeader.TimeDateStamp);
+    EXPECT_EQ(0u, setup_.Headers()->FileHeader.TimeDateStamp);
 }
 }

@@ -37,13 +37,13 @@ void PrintTo(const PayloadResourceCase& testCase, std::ostream* out)
 class PackagePayloads : public ::testing::TestWithParam<PayloadResourceCase>
 {
 protected:
-    SetupModule m_setup;
-    ScratchFolder m_folder;
+    SetupModule setup_;
+    ScratchFolder folder_;
 };
 
 TEST_P(PackagePayloads, HeaderRecordsModeAAndTheInputLength)
 {
-    const std::string payload = m_setup.Resource("ORRINVALE", GetParam().id);
+    const std::string payload = setup_.Resource("ORRINVALE", GetParam().id);
     const std::string input = ReadFileBytes(GetParam().input);
     ASSERT_GT(payload.size(), kHeaderSize);
     ASSERT_FALSE(input.empty());
@@ -58,9 +58,9 @@ TEST_P(PackagePayloads, HeaderRecordsModeAAndTheInputLength)
 
 TEST_P(PackagePayloads, ExpandsThroughThePlatformToTheInput)
 {
-    const std::string compressed = m_folder / GetParam().compressedName;
-    const std::string expanded = m_folder / GetParam().expandedName;
-    const std::string payload = m_setup.Resource("ORRINVALE", GetParam().id);
+    const std::string compressed = folder_ / GetParam().compressedName;
+    const std::string expanded = folder_ / GetParam().expandedName;
+    const std::string payload = setup_.Resource("ORRINVALE", GetParam().id);
     ASSERT_TRUE(WriteBytes(compressed, payload));
 
     OFSTRUCT sourceRecord;

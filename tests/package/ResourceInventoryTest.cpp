@@ -65,7 +65,7 @@ T At(const std::string& bytes, size_t offset)
 class PackageResources : public ::testing::Test
 {
 protected:
-    SetupModule m_setup;
+    SetupModule setup_;
 };
 
 TEST_F(PackageResources, AreExactlyNineAllInEnglishUnitedKingdom)
@@ -74,12 +74,12 @@ TEST_F(PackageResources, AreExactlyNineAllInEnglishUnitedKingdom)
         "5/9/2057",      "14/9/2057",          "3/1/2057",           "2/103/2057", "TEXT/104/2057",
         "TEXT/109/2057", "ORRINVALE/107/2057", "ORRINVALE/108/2057", "16/1/2057",
     };
-    EXPECT_EQ(expected, Inventory(m_setup.Handle()));
+    EXPECT_EQ(expected, Inventory(setup_.Handle()));
 }
 
 TEST_F(PackageResources, TheDialogTemplateIsExtended)
 {
-    const std::string dialog = m_setup.Resource(RT_DIALOG, 9);
+    const std::string dialog = setup_.Resource(RT_DIALOG, 9);
 
     EXPECT_EQ(1622u, dialog.size())
         << "bytes of IDD_SETUP, the wizard's template in Setup/resources/Setup.rc: 1,622 for the template "
@@ -91,7 +91,7 @@ TEST_F(PackageResources, TheDialogTemplateIsExtended)
 
 TEST_F(PackageResources, TheGroupIconNamesOne32By32SixteenColourIcon)
 {
-    const std::string group = m_setup.Resource(RT_GROUP_ICON, 9);
+    const std::string group = setup_.Resource(RT_GROUP_ICON, 9);
     ASSERT_EQ(20u, group.size()) << "bytes of the group icon IDI_SETUP (Setup/resources/Setup.rc): 20 for "
                                     "one entry, the one image of Setup/resources/Setup.ico";
 
@@ -106,14 +106,14 @@ TEST_F(PackageResources, TheGroupIconNamesOne32By32SixteenColourIcon)
     EXPECT_EQ(4, At<WORD>(group, 12)) << "bits per pixel";
     EXPECT_EQ(744u, At<DWORD>(group, 14)) << "image bytes, as Setup/resources/Setup.ico has them";
     EXPECT_EQ(1, At<WORD>(group, 18)) << "image id";
-    EXPECT_EQ(744u, m_setup.Resource(RT_ICON, 1).size())
+    EXPECT_EQ(744u, setup_.Resource(RT_ICON, 1).size())
         << "bytes of icon image 1 of IDI_SETUP, Setup/resources/Setup.ico: 744 for 32 x 32 pixels of 16 "
            "colours";
 }
 
 TEST_F(PackageResources, TheBannerIsA561By150TrueColourBitmap)
 {
-    const std::string banner = m_setup.Resource(RT_BITMAP, 103);
+    const std::string banner = setup_.Resource(RT_BITMAP, 103);
     ASSERT_EQ(252640u, banner.size())
         << "bytes of IDB_BANNER as the package carries it: a 40-byte header and 561 x 150 pixels of 24 bits, "
            "from "
@@ -134,7 +134,7 @@ TEST_F(PackageResources, TheBannerIsA561By150TrueColourBitmap)
 
 TEST_F(PackageResources, TheBannersPixelsAreTheConfiguredBitmaps)
 {
-    const std::string banner = m_setup.Resource(RT_BITMAP, 103);
+    const std::string banner = setup_.Resource(RT_BITMAP, 103);
     const std::string input = ReadFileBytes(BANNER_INPUT);
     // The input's pixels follow its file header (14 bytes) and information header (40 bytes).
     ASSERT_GE(input.size(), 54u + 252600u) << BANNER_INPUT;
@@ -148,7 +148,7 @@ TEST_F(PackageResources, TheBannersPixelsAreTheConfiguredBitmaps)
 
 TEST_F(PackageResources, TheVersionBlockHasTheScriptsSize)
 {
-    EXPECT_EQ(740u, m_setup.Resource(RT_VERSION, 1).size())
+    EXPECT_EQ(740u, setup_.Resource(RT_VERSION, 1).size())
         << "bytes of version block 1, VS_VERSION_INFO in Setup/resources/Setup.rc: 740 for its fixed part, "
            "seven strings and one translation";
 }
@@ -175,7 +175,7 @@ TEST_P(PackageTexts, HoldTheInputFileByteForByte)
     const std::string input = ReadFileBytes(GetParam().input);
     ASSERT_FALSE(input.empty()) << GetParam().input;
 
-    EXPECT_TRUE(SameBytes(input, m_setup.Resource("TEXT", GetParam().id)));
+    EXPECT_TRUE(SameBytes(input, setup_.Resource("TEXT", GetParam().id)));
 }
 
 const TextCase kTextCases[] = {
@@ -191,6 +191,6 @@ TEST_F(PackageResources, TheLicenseOpensWithTheVersionLine)
     const std::string version = ProductVersion();
     ASSERT_FALSE(version.empty()) << "the license input opens with \"" << LicenseFirstLine() << "\"";
 
-    EXPECT_EQ(0u, m_setup.Resource("TEXT", 104).rfind("OrrinvaleRostermind V" + version + "\r\n", 0));
+    EXPECT_EQ(0u, setup_.Resource("TEXT", 104).rfind("OrrinvaleRostermind V" + version + "\r\n", 0));
 }
 }

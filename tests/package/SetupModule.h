@@ -18,11 +18,11 @@ public:
 
     HMODULE Handle() const
     {
-        return m_module;
+        return module_;
     }
     // The bytes of one resource of language 2057; empty when it is missing.
     std::string Resource(LPCSTR type, WORD id) const;
 
 private:
-    HMODULE m_module;
+    HMODULE module_;
 };

@@ -16,10 +16,10 @@ protected:
     void SetUp() override
     {
         DWORD handle = 0;
-        const DWORD size = ::GetFileVersionInfoSizeA(m_path.c_str(), &handle);
+        const DWORD size = ::GetFileVersionInfoSizeA(path_.c_str(), &handle);
         ASSERT_GT(size, 0u);
-        m_block.resize(size);
-        ASSERT_TRUE(::GetFileVersionInfoA(m_path.c_str(), 0, size, m_block.data()));
+        block_.resize(size);
+        ASSERT_TRUE(::GetFileVersionInfoA(path_.c_str(), 0, size, block_.data()));
     }
 
     // A string of the UK English, UTF-16 table; "(none)" when it is not there.
@@ -28,21 +28,21 @@ protected:
         const std::string query = std::string("\\StringFileInfo\\080904b0\\") + key;
         char* value = nullptr;
         UINT length = 0;
-        if (!::VerQueryValueA(m_block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) ||
+        if (!::VerQueryValueA(block_.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) ||
             !value)
             return "(none)";
         return value;
     }
 
-    const std::string m_path = SetupExePath();
-    std::vector<char> m_block;
+    const std::string path_ = SetupExePath();
+    std::vector<char> block_;
 };
 
 TEST_F(PackageVersionBlock, FixedPartDescribesTheInstallerItself)
 {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(::VerQueryValueA(m_block.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    ASSERT_TRUE(::VerQueryValueA(block_.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
     ASSERT_EQ(sizeof *fixed, length);
 
     EXPECT_EQ(VS_FFI_SIGNATURE, fixed->dwSignature);
@@ -63,7 +63,7 @@ TEST_F(PackageVersionBlock, TranslationIsUnitedKingdomEnglishInUnicode)
 {
     WORD* translation = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(::VerQueryValueA(m_block.data(), "\\VarFileInfo\\Translation",
+    ASSERT_TRUE(::VerQueryValueA(block_.data(), "\\VarFileInfo\\Translation",
                                  reinterpret_cast<void**>(&translation), &length));
     ASSERT_EQ(4u, length) << "one language and code page";
     EXPECT_EQ(0x0809, translation[0]);

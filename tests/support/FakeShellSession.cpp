@@ -12,24 +12,24 @@ FakeShellSession::FakeShellSession()
     ::GetTempPathA(sizeof temp, temp);
     char name[64];
     snprintf(name, sizeof name, "fake-shell-%lu.log", ::GetCurrentProcessId());
-    m_logPath = std::string(temp) + name;
-    ::DeleteFileA(m_logPath.c_str());
-    Set("FAKE_SHELL_LOG", m_logPath.c_str());
+    logPath_ = std::string(temp) + name;
+    ::DeleteFileA(logPath_.c_str());
+    Set("FAKE_SHELL_LOG", logPath_.c_str());
 }
 
 FakeShellSession::~FakeShellSession()
 {
-    ::DeleteFileA(m_logPath.c_str());
+    ::DeleteFileA(logPath_.c_str());
 }
 
 void FakeShellSession::Set(const char* name, const char* value)
 {
-    m_settings.Set(name, value);
+    settings_.Set(name, value);
 }
 
 void FakeShellSession::Mark(const std::string& line)
 {
-    FILE* log = fopen(m_logPath.c_str(), "ab");
+    FILE* log = fopen(logPath_.c_str(), "ab");
     if (log == nullptr)
         return;
     fprintf(log, "%s\n", line.c_str());
@@ -44,7 +44,7 @@ std::vector<std::string> FakeShellSession::Calls() const
 std::vector<std::string> FakeShellSession::Calls(const std::string& prefix) const
 {
     std::vector<std::string> lines;
-    const std::string log = ReadFileBytes(m_logPath);
+    const std::string log = ReadFileBytes(logPath_);
     size_t start = 0;
     for (size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1)
     {

@@ -25,6 +25,6 @@ public:
     std::vector<std::string> Calls(const std::string& prefix) const;
 
 private:
-    std::string m_logPath;
-    ScopedEnvironment m_settings;
+    std::string logPath_;
+    ScopedEnvironment settings_;
 };

@@ -26,16 +26,16 @@ class LockRetryCalls : public ::testing::Test
 protected:
     LockRetryCalls()
     {
-        m_shell.Set("FAKE_SHELL_MOVE", "RECORD");
+        shell_.Set("FAKE_SHELL_MOVE", "RECORD");
     }
 
     std::string Final() const
     {
-        return m_folder / "Orrinvale.exe";
+        return folder_ / "Orrinvale.exe";
     }
     std::string Move() const
     {
-        return "MoveFileOver|" + (m_folder / "Orrinvale.~e0") + "|" + Final() + "|";
+        return "MoveFileOver|" + (folder_ / "Orrinvale.~e0") + "|" + Final() + "|";
     }
 
     BOOL WriteAndCommit()
@@ -46,29 +46,29 @@ protected:
                ::WriteFile(file.Handle(), kContent, sizeof kContent - 1, &written, nullptr) && file.Commit();
     }
 
-    FakeShellSession m_shell;
-    ScratchFolder m_folder;
+    FakeShellSession shell_;
+    ScratchFolder folder_;
 };
 
 TEST_F(LockRetryCalls, AFileHeldForAMomentIsMovedOnceItIsFree)
 {
     // Long enough that the move right after the holder took the file meets it on a busy machine.
-    m_shell.Set("FAKE_SHELL_HOLD", "600");
+    shell_.Set("FAKE_SHELL_HOLD", "600");
     const std::string holder = BuildPath("tests\\file_holder.exe");
-    m_shell.Set("FAKE_SHELL_HOLDER", holder.c_str());
+    shell_.Set("FAKE_SHELL_HOLDER", holder.c_str());
 
     ASSERT_TRUE(WriteAndCommit());
 
     EXPECT_EQ(kContent, ReadFileBytes(Final()));
-    const std::vector<std::string> calls = m_shell.Calls();
+    const std::vector<std::string> calls = shell_.Calls();
     ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ("HoldFile|" + (m_folder / "Orrinvale.~e0"), calls.front());
+    EXPECT_EQ("HoldFile|" + (folder_ / "Orrinvale.~e0"), calls.front());
     for (size_t i = 1; i + 1 < calls.size(); ++i)
     {
         EXPECT_EQ(Move() + "error 32", calls[i]) << "a sharing violation, then a try again";
     }
     EXPECT_EQ(Move() + "ok", calls.back());
-    EXPECT_EQ(std::set<std::string>{ "Orrinvale.exe" }, NamesIn(m_folder.Path()));
+    EXPECT_EQ(std::set<std::string>{ "Orrinvale.exe" }, NamesIn(folder_.Path()));
 }
 
 TEST_F(LockRetryCalls, AFinalNameHeldForGoodIsTriedAgainThenFails)
@@ -80,7 +80,7 @@ TEST_F(LockRetryCalls, AFinalNameHeldForGoodIsTriedAgainThenFails)
     EXPECT_FALSE(WriteAndCommit());
     ::CloseHandle(held);
 
-    const std::vector<std::string> calls = m_shell.Calls();
+    const std::vector<std::string> calls = shell_.Calls();
     EXPECT_GT(calls.size(), 10u) << "tried again for about two seconds, a pause between tries";
     EXPECT_LT(calls.size(), 60u);
     for (const std::string& call : calls)
@@ -88,19 +88,19 @@ TEST_F(LockRetryCalls, AFinalNameHeldForGoodIsTriedAgainThenFails)
         EXPECT_EQ(Move() + "error 5", call);
     }
     EXPECT_EQ("the earlier file", ReadFileBytes(Final()));
-    EXPECT_EQ(std::set<std::string>{ "Orrinvale.exe" }, NamesIn(m_folder.Path()));
+    EXPECT_EQ(std::set<std::string>{ "Orrinvale.exe" }, NamesIn(folder_.Path()));
 }
 
 // Windows refuses to replace a read-only file for as long as it stays read-only.
 TEST_F(LockRetryCalls, AReadOnlyFinalNameIsTriedOnce)
 {
-    m_shell.Set("FAKE_SHELL_MOVE", "REFUSE_READ_ONLY");
+    shell_.Set("FAKE_SHELL_MOVE", "REFUSE_READ_ONLY");
     ASSERT_TRUE(WriteBytes(Final(), "the earlier file"));
     ASSERT_TRUE(::SetFileAttributesA(Final().c_str(), FILE_ATTRIBUTE_READONLY));
 
     EXPECT_FALSE(WriteAndCommit());
 
-    EXPECT_EQ(std::vector<std::string>{ Move() + "error 5" }, m_shell.Calls());
+    EXPECT_EQ(std::vector<std::string>{ Move() + "error 5" }, shell_.Calls());
     EXPECT_EQ("the earlier file", ReadFileBytes(Final()));
     ::SetFileAttributesA(Final().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
@@ -109,17 +109,17 @@ TEST_F(LockRetryCalls, AReadOnlyFinalNameIsTriedOnce)
 // then goes; a user's file of such a name stays.
 TEST_F(LockRetryCalls, LeftoversGoWhereReadOnlyFilesCannotBeReplaced)
 {
-    m_shell.Set("FAKE_SHELL_MOVE", "REFUSE_READ_ONLY");
-    ASSERT_TRUE(WriteBytes(m_folder / "Orrinvale.~e3", "left by a killed run"));
-    ASSERT_TRUE(::SetFileAttributesA((m_folder / "Orrinvale.~e3").c_str(), FILE_ATTRIBUTE_READONLY));
-    ASSERT_TRUE(WriteBytes(m_folder / "Orrinvale.~e5", "a user's file"));
+    shell_.Set("FAKE_SHELL_MOVE", "REFUSE_READ_ONLY");
+    ASSERT_TRUE(WriteBytes(folder_ / "Orrinvale.~e3", "left by a killed run"));
+    ASSERT_TRUE(::SetFileAttributesA((folder_ / "Orrinvale.~e3").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(WriteBytes(folder_ / "Orrinvale.~e5", "a user's file"));
     char workingPath[MAX_PATH];
-    snprintf(workingPath, sizeof workingPath, "%s", m_folder.Path().c_str());
+    snprintf(workingPath, sizeof workingPath, "%s", folder_.Path().c_str());
     const LeftoverName names[] = { { "Orrinvale.exe", false } };
 
-    RemoveLeftovers(workingPath, m_folder.Path().size(), names);
+    RemoveLeftovers(workingPath, folder_.Path().size(), names);
 
-    EXPECT_EQ(std::set<std::string>{ "Orrinvale.~e5" }, NamesIn(m_folder.Path()));
-    EXPECT_EQ("a user's file", ReadFileBytes(m_folder / "Orrinvale.~e5"));
+    EXPECT_EQ(std::set<std::string>{ "Orrinvale.~e5" }, NamesIn(folder_.Path()));
+    EXPECT_EQ("a user's file", ReadFileBytes(folder_ / "Orrinvale.~e5"));
 }
 }

@@ -108,17 +108,17 @@ protected:
 
     std::string InScratch(const char* text) const
     {
-        return text[0] == '.' ? m_folder.Path() + (text + 2) : std::string(text);
+        return text[0] == '.' ? folder_.Path() + (text + 2) : std::string(text);
     }
 
-    ScratchFolder m_folder;
+    ScratchFolder folder_;
 };
 
 TEST_P(CodePageShortcut, WorksInTheTargetsFolder)
 {
     ASSERT_TRUE(RunsUnderCodePageOf(GetParam().codePage, GetParam().target));
     const std::string target = InScratch(GetParam().target);
-    const std::string link = m_folder / "OrrinvaleRostermind.lnk";
+    const std::string link = folder_ / "OrrinvaleRostermind.lnk";
 
     ASSERT_EQ(S_OK, CreateShortcut(ui::InCodePage(target).c_str(), link.c_str(), "OrrinvaleRostermind"));
 

@@ -79,14 +79,14 @@ class ExpandingCopy : public ::testing::TestWithParam<SourceCase>
 protected:
     std::string WriteSource()
     {
-        const std::string path = m_folder / "Source.ex_";
+        const std::string path = folder_ / "Source.ex_";
         const std::string bytes =
             GetParam().make(PayloadBytes(GetParam().id), ReadFileBytes(GetParam().input));
         EXPECT_TRUE(WriteBytes(path, bytes)) << path;
         return path;
     }
 
-    ScratchFolder m_folder;
+    ScratchFolder folder_;
 };
 
 TEST_P(ExpandingCopy, GivesTheWholeLengthOrFails)
@@ -94,14 +94,14 @@ TEST_P(ExpandingCopy, GivesTheWholeLengthOrFails)
     const std::string input = ReadFileBytes(GetParam().input);
     ASSERT_FALSE(input.empty());
     const std::string source = WriteSource();
-    const HANDLE destination = ::CreateFileA((m_folder / "Expanded.exe").c_str(), GENERIC_WRITE, 0, nullptr,
+    const HANDLE destination = ::CreateFileA((folder_ / "Expanded.exe").c_str(), GENERIC_WRITE, 0, nullptr,
                                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, destination);
 
     const BOOL expanded = ExpandCompressedFile(source.c_str(), destination);
     EXPECT_TRUE(::CloseHandle(destination));
 
-    const std::string written = ReadFileBytes(m_folder / "Expanded.exe");
+    const std::string written = ReadFileBytes(folder_ / "Expanded.exe");
     switch (GetParam().outcome)
     {
     case Outcome::Expanded:

@@ -23,59 +23,59 @@ class InstallerPayloadFault : public ::testing::Test
 protected:
     BOOL Extract(const std::string& folder, const Payload& payload)
     {
-        snprintf(m_workingPath, sizeof m_workingPath, "%s", folder.c_str());
-        return ExtractPayload(m_workingPath, folder.size(), payload);
+        snprintf(workingPath_, sizeof workingPath_, "%s", folder.c_str());
+        return ExtractPayload(workingPath_, folder.size(), payload);
     }
     BOOL ExtractGuide()
     {
-        return Extract(m_folder.Path(), kGuidePayload);
+        return Extract(folder_.Path(), kGuidePayload);
     }
 
-    ScratchFolder m_folder;
-    char m_workingPath[MAX_PATH] = {};
+    ScratchFolder folder_;
+    char workingPath_[MAX_PATH] = {};
 };
 
 TEST_F(InstallerPayloadFault, ADirectoryInPlaceOfTheCompressedFileStopsBeforeExpanding)
 {
-    ASSERT_TRUE(::CreateDirectoryA((m_folder / "Guide.pd_").c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryA((folder_ / "Guide.pd_").c_str(), nullptr));
 
     EXPECT_FALSE(ExtractGuide());
-    EXPECT_EQ(m_folder / "Guide.pd_", m_workingPath);
-    EXPECT_EQ(std::set<std::string>{ "Guide.pd_" }, NamesIn(m_folder.Path()));
+    EXPECT_EQ(folder_ / "Guide.pd_", workingPath_);
+    EXPECT_EQ(std::set<std::string>{ "Guide.pd_" }, NamesIn(folder_.Path()));
 }
 
 TEST_F(InstallerPayloadFault, AMissingFolderTakesNoFile)
 {
-    const std::string missing = m_folder / "Missing\\";
+    const std::string missing = folder_ / "Missing\\";
 
     EXPECT_FALSE(Extract(missing, kGuidePayload));
-    EXPECT_EQ(missing + "Guide.pd_", m_workingPath);
-    EXPECT_TRUE(NamesIn(m_folder.Path()).empty());
+    EXPECT_EQ(missing + "Guide.pd_", workingPath_);
+    EXPECT_TRUE(NamesIn(folder_.Path()).empty());
 }
 
 // The platform's own open-for-create would fall back to the compressed name and write
 // the expansion into the file it is reading.
 TEST_F(InstallerPayloadFault, ADirectoryInPlaceOfTheExpandedFileFailsAndTheCompressedCopyGoes)
 {
-    ASSERT_TRUE(::CreateDirectoryA((m_folder / "Guide.pdf").c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryA((folder_ / "Guide.pdf").c_str(), nullptr));
 
     EXPECT_FALSE(ExtractGuide());
-    EXPECT_EQ(m_folder / "Guide.pd_", m_workingPath);
-    EXPECT_EQ(std::set<std::string>{ "Guide.pdf" }, NamesIn(m_folder.Path()));
-    EXPECT_TRUE(DirectoryExists(m_folder / "Guide.pdf"));
+    EXPECT_EQ(folder_ / "Guide.pd_", workingPath_);
+    EXPECT_EQ(std::set<std::string>{ "Guide.pdf" }, NamesIn(folder_.Path()));
+    EXPECT_TRUE(DirectoryExists(folder_ / "Guide.pdf"));
 }
 
 TEST_F(InstallerPayloadFault, AnExpandedFileHeldOpenByAnotherFailsAndTheCompressedCopyGoes)
 {
-    HANDLE held = ::CreateFileA((m_folder / "Guide.pdf").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+    HANDLE held = ::CreateFileA((folder_ / "Guide.pdf").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
 
     EXPECT_FALSE(ExtractGuide());
     ::CloseHandle(held);
-    EXPECT_EQ(m_folder / "Guide.pd_", m_workingPath);
-    EXPECT_FALSE(FileExists(m_folder / "Guide.pd_"));
-    EXPECT_TRUE(ReadFileBytes(m_folder / "Guide.pdf").empty()) << "the held file is left as it was";
+    EXPECT_EQ(folder_ / "Guide.pd_", workingPath_);
+    EXPECT_FALSE(FileExists(folder_ / "Guide.pd_"));
+    EXPECT_TRUE(ReadFileBytes(folder_ / "Guide.pdf").empty()) << "the held file is left as it was";
 }
 
 TEST_F(InstallerPayloadFault, AFolderTooLongForTheNameTakesNoFileAndStaysInItsBuffer)
@@ -116,19 +116,19 @@ class InstallerPayloadHeader : public InstallerPayloadFault, public ::testing::W
 // payload that is the bare text, which is not copied as it stands.
 TEST_P(InstallerPayloadHeader, SucceedsOnlyWhenTheBodyExpandsToTheRecordedLength)
 {
-    const BOOL result = Extract(m_folder.Path(), { GetParam().id, "Sample.tx_", "Sample.txt" });
+    const BOOL result = Extract(folder_.Path(), { GetParam().id, "Sample.tx_", "Sample.txt" });
 
     EXPECT_EQ(GetParam().expanded, result != FALSE);
     if (GetParam().expanded)
     {
-        EXPECT_EQ(m_folder / "Sample.txt", m_workingPath);
-        EXPECT_EQ(SAMPLE_CONTENT, ReadFileBytes(m_folder / "Sample.txt"));
-        EXPECT_TRUE(FileExists(m_folder / "Sample.tx_"));
+        EXPECT_EQ(folder_ / "Sample.txt", workingPath_);
+        EXPECT_EQ(SAMPLE_CONTENT, ReadFileBytes(folder_ / "Sample.txt"));
+        EXPECT_TRUE(FileExists(folder_ / "Sample.tx_"));
     }
     else
     {
-        EXPECT_EQ(m_folder / "Sample.tx_", m_workingPath);
-        EXPECT_FALSE(FileExists(m_folder / "Sample.tx_"));
+        EXPECT_EQ(folder_ / "Sample.tx_", workingPath_);
+        EXPECT_FALSE(FileExists(folder_ / "Sample.tx_"));
     }
 }
 
@@ -158,36 +158,36 @@ TEST_F(InstallerPayloadFault, LeftoversOfTheNamesAreRemovedAndNothingElse)
                                      "Readme.~t3",    "Readme.txt" };
     for (const char* name : marked)
     {
-        ASSERT_TRUE(WriteBytes(m_folder / name, name)) << name;
-        ASSERT_TRUE(::SetFileAttributesA((m_folder / name).c_str(), FILE_ATTRIBUTE_READONLY)) << name;
+        ASSERT_TRUE(WriteBytes(folder_ / name, name)) << name;
+        ASSERT_TRUE(::SetFileAttributesA((folder_ / name).c_str(), FILE_ATTRIBUTE_READONLY)) << name;
     }
     for (const char* name : unmarked)
     {
-        ASSERT_TRUE(WriteBytes(m_folder / name, name)) << name;
+        ASSERT_TRUE(WriteBytes(folder_ / name, name)) << name;
     }
-    ASSERT_TRUE(CreateFolders(m_folder / "Orrinvale.~e5"));
-    snprintf(m_workingPath, sizeof m_workingPath, "%s", m_folder.Path().c_str());
+    ASSERT_TRUE(CreateFolders(folder_ / "Orrinvale.~e5"));
+    snprintf(workingPath_, sizeof workingPath_, "%s", folder_.Path().c_str());
     const LeftoverName names[] = { { kProgramPayload.installedName, false },
                                    { kProgramPayload.compressedName, true },
                                    { "Readme.txt", false } };
 
-    RemoveLeftovers(m_workingPath, m_folder.Path().size(), names);
+    RemoveLeftovers(workingPath_, folder_.Path().size(), names);
 
     const std::set<std::string> kept = {
         "Orrinvale.~e7", "ORRINVALE.~E3", "Orrinvale.~_2", "Orrinvale.exe", "Orrinvale.~x0", "Orrinvale.~e10",
         "Notes.txt",     "Readme.~t3",    "Readme.txt",    "Orrinvale.~eA", "Guide.~f0",     "Orrinvale.~e5"
     };
-    EXPECT_EQ(kept, NamesIn(m_folder.Path()));
+    EXPECT_EQ(kept, NamesIn(folder_.Path()));
     for (const std::string& name : kept)
     {
         if (name != "Orrinvale.~e5")
         {
-            EXPECT_EQ(name, ReadFileBytes(m_folder / name)) << name;
+            EXPECT_EQ(name, ReadFileBytes(folder_ / name)) << name;
         }
     }
     for (const char* name : { "Orrinvale.~eA", "Guide.~f0" })
     {
-        ::SetFileAttributesA((m_folder / name).c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::SetFileAttributesA((folder_ / name).c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 }
 }

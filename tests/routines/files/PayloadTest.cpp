@@ -40,25 +40,25 @@ protected:
     // The working path as the run holds it: the folder, then whatever name came before.
     void StartWorkingPath(const char* leftover)
     {
-        snprintf(m_workingPath, sizeof m_workingPath, "%s%s", m_folder.Path().c_str(), leftover);
+        snprintf(workingPath_, sizeof workingPath_, "%s%s", folder_.Path().c_str(), leftover);
     }
 
     BOOL Extract()
     {
-        return ExtractPayload(m_workingPath, m_folder.Path().size(), *GetParam().payload);
+        return ExtractPayload(workingPath_, folder_.Path().size(), *GetParam().payload);
     }
 
     std::string CompressedPath() const
     {
-        return m_folder / GetParam().payload->compressedName;
+        return folder_ / GetParam().payload->compressedName;
     }
     std::string ExpandedPath() const
     {
-        return m_folder / GetParam().expandedName;
+        return folder_ / GetParam().expandedName;
     }
 
-    ScratchFolder m_folder;
-    char m_workingPath[MAX_PATH] = {};
+    ScratchFolder folder_;
+    char workingPath_[MAX_PATH] = {};
 };
 
 TEST_P(InstallerPayload, ExpandsToTheInputThenTheCompressedCopyIsRemoved)
@@ -66,7 +66,7 @@ TEST_P(InstallerPayload, ExpandsToTheInputThenTheCompressedCopyIsRemoved)
     StartWorkingPath("A-longer-name-left-by-an-earlier-step.txt");
 
     ASSERT_TRUE(Extract());
-    EXPECT_EQ(ExpandedPath(), m_workingPath);
+    EXPECT_EQ(ExpandedPath(), workingPath_);
     EXPECT_TRUE(SameFileContent(GetParam().input, ExpandedPath()));
     const PackageResource resource = LoadPackageResource(GetParam().payload->resourceId, "ORRINVALE");
     ASSERT_NE(nullptr, resource.bytes);
@@ -74,8 +74,8 @@ TEST_P(InstallerPayload, ExpandsToTheInputThenTheCompressedCopyIsRemoved)
                           ReadFileBytes(CompressedPath())))
         << "the compressed copy lies beside it until the shortcuts are made";
 
-    RemoveCompressedCopy(m_workingPath, m_folder.Path().size(), *GetParam().payload);
-    EXPECT_EQ(CompressedPath(), m_workingPath);
+    RemoveCompressedCopy(workingPath_, folder_.Path().size(), *GetParam().payload);
+    EXPECT_EQ(CompressedPath(), workingPath_);
     EXPECT_FALSE(FileExists(CompressedPath()));
     EXPECT_TRUE(SameFileContent(GetParam().input, ExpandedPath()));
 }
@@ -92,7 +92,7 @@ TEST_P(InstallerPayload, OverwritesLongerFilesOfTheSameNames)
 
     ASSERT_TRUE(Extract());
     EXPECT_TRUE(SameBytes(input, ReadFileBytes(ExpandedPath())));
-    RemoveCompressedCopy(m_workingPath, m_folder.Path().size(), *GetParam().payload);
+    RemoveCompressedCopy(workingPath_, folder_.Path().size(), *GetParam().payload);
     EXPECT_FALSE(FileExists(CompressedPath()));
 }
 

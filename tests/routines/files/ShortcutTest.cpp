@@ -26,7 +26,7 @@ protected:
         ::CoUninitialize();
     }
 
-    ScratchFolder m_folder;
+    ScratchFolder folder_;
 };
 
 struct TargetCase
@@ -47,17 +47,17 @@ class InstallerShortcut : public InstallerShortcutBase, public ::testing::TestWi
 protected:
     std::string InScratch(const char* text) const
     {
-        return text[0] == '.' ? m_folder.Path() + (text + 2) : std::string(text);
+        return text[0] == '.' ? folder_.Path() + (text + 2) : std::string(text);
     }
 };
 
 TEST_P(InstallerShortcut, SavesTargetWorkingDirectoryAndDescription)
 {
     const std::string target = InScratch(GetParam().target);
-    const std::string link = m_folder / "OrrinvaleRostermind.lnk";
+    const std::string link = folder_ / "OrrinvaleRostermind.lnk";
     if (GetParam().target[0] == '.')
     {
-        ASSERT_TRUE(CreateFolders(m_folder / "App"));
+        ASSERT_TRUE(CreateFolders(folder_ / "App"));
         ASSERT_TRUE(WriteBytes(target, ""));
     }
 
@@ -90,22 +90,22 @@ class InstallerShortcutPlace : public InstallerShortcutBase, public ::testing::T
 
 TEST_F(InstallerShortcutPlace, AGroupFolderThatDoesNotExistYetIsMadeBeforeTheSave)
 {
-    const std::string readme = m_folder / "Readme.txt";
-    const std::string link = m_folder / "Programs\\OrrinvaleRostermind\\Readme.lnk";
+    const std::string readme = folder_ / "Readme.txt";
+    const std::string link = folder_ / "Programs\\OrrinvaleRostermind\\Readme.lnk";
     ASSERT_TRUE(WriteBytes(readme, ""));
 
     ASSERT_EQ(S_OK, CreateShortcut(readme.c_str(), link.c_str(), "Readme"));
 
-    EXPECT_TRUE(DirectoryExists(m_folder / "Programs\\OrrinvaleRostermind"));
+    EXPECT_TRUE(DirectoryExists(folder_ / "Programs\\OrrinvaleRostermind"));
     EXPECT_EQ(ReadShortcut(link),
-              (Shortcut{ readme, m_folder.Path().substr(0, m_folder.Path().size() - 1), "Readme" }));
+              (Shortcut{ readme, folder_.Path().substr(0, folder_.Path().size() - 1), "Readme" }));
 }
 
 TEST_F(InstallerShortcutPlace, ALinkOfTheSameNameIsReplaced)
 {
-    const std::string link = m_folder / "OrrinvaleRostermind.lnk";
-    const std::string first = m_folder / "First.exe";
-    const std::string second = m_folder / "Second.exe";
+    const std::string link = folder_ / "OrrinvaleRostermind.lnk";
+    const std::string first = folder_ / "First.exe";
+    const std::string second = folder_ / "Second.exe";
     ASSERT_EQ(S_OK, CreateShortcut(first.c_str(), link.c_str(), "First"));
 
     ASSERT_EQ(S_OK, CreateShortcut(second.c_str(), link.c_str(), "Second"));
@@ -119,8 +119,8 @@ TEST_F(InstallerShortcutPlace, ALinkOfTheSameNameIsReplaced)
 // Paths of MAX_PATH characters and more do not fit the installer's buffers; one less does.
 TEST_F(InstallerShortcutPlace, PathsOfMaxPathCharactersAreRefused)
 {
-    const std::string link = m_folder / "OrrinvaleRostermind.lnk";
-    const std::string target = m_folder / "Orrinvale.exe";
+    const std::string link = folder_ / "OrrinvaleRostermind.lnk";
+    const std::string target = folder_ / "Orrinvale.exe";
     const auto ofLength = [](const std::string& path, size_t length)
     {
         const size_t dot = path.rfind('.');

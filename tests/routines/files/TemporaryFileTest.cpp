@@ -33,10 +33,10 @@ class TemporaryFile : public ::testing::Test
 protected:
     std::string Final() const
     {
-        return m_folder / "Readme.txt";
+        return folder_ / "Readme.txt";
     }
 
-    ScratchFolder m_folder;
+    ScratchFolder folder_;
 };
 
 TEST_F(TemporaryFile, IsMarkedWhileWrittenAndTakesTheFinalNameUnmarkedOnCommit)
@@ -46,12 +46,12 @@ TEST_F(TemporaryFile, IsMarkedWhileWrittenAndTakesTheFinalNameUnmarkedOnCommit)
     ASSERT_TRUE(file.Create(Final().c_str()));
     ASSERT_TRUE(Write(file.Handle(), kContent));
 
-    EXPECT_EQ((std::set<std::string>{ "Readme.txt", "Readme.~t0" }), NamesIn(m_folder.Path()));
-    EXPECT_TRUE(CarriesTemporaryMark(Attributes(m_folder / "Readme.~t0")));
+    EXPECT_EQ((std::set<std::string>{ "Readme.txt", "Readme.~t0" }), NamesIn(folder_.Path()));
+    EXPECT_TRUE(CarriesTemporaryMark(Attributes(folder_ / "Readme.~t0")));
     EXPECT_EQ("the earlier file", ReadFileBytes(Final()));
 
     ASSERT_TRUE(file.Commit());
-    EXPECT_EQ(std::set<std::string>{ "Readme.txt" }, NamesIn(m_folder.Path()));
+    EXPECT_EQ(std::set<std::string>{ "Readme.txt" }, NamesIn(folder_.Path()));
     EXPECT_EQ(kContent, ReadFileBytes(Final()));
     EXPECT_EQ(0u, Attributes(Final()) & FILE_ATTRIBUTE_READONLY);
 }
@@ -64,21 +64,21 @@ TEST_F(TemporaryFile, NotCommittedGoesMarkAndAll)
         ASSERT_TRUE(file.Create(Final().c_str()));
         ASSERT_TRUE(Write(file.Handle(), kContent));
     }
-    EXPECT_EQ(std::set<std::string>{ "Readme.txt" }, NamesIn(m_folder.Path()));
+    EXPECT_EQ(std::set<std::string>{ "Readme.txt" }, NamesIn(folder_.Path()));
     EXPECT_EQ("the earlier file", ReadFileBytes(Final()));
 }
 
 TEST_F(TemporaryFile, PassesOverAUsersFileOfItsNameAndLeavesIt)
 {
-    ASSERT_TRUE(WriteBytes(m_folder / "Readme.~t0", "a user's file"));
+    ASSERT_TRUE(WriteBytes(folder_ / "Readme.~t0", "a user's file"));
     CTemporaryFile file;
     ASSERT_TRUE(file.Create(Final().c_str()));
     ASSERT_TRUE(Write(file.Handle(), kContent));
-    EXPECT_TRUE(CarriesTemporaryMark(Attributes(m_folder / "Readme.~t1")));
+    EXPECT_TRUE(CarriesTemporaryMark(Attributes(folder_ / "Readme.~t1")));
 
     ASSERT_TRUE(file.Commit());
-    EXPECT_EQ((std::set<std::string>{ "Readme.txt", "Readme.~t0" }), NamesIn(m_folder.Path()));
-    EXPECT_EQ("a user's file", ReadFileBytes(m_folder / "Readme.~t0"));
+    EXPECT_EQ((std::set<std::string>{ "Readme.txt", "Readme.~t0" }), NamesIn(folder_.Path()));
+    EXPECT_EQ("a user's file", ReadFileBytes(folder_ / "Readme.~t0"));
     EXPECT_EQ(kContent, ReadFileBytes(Final()));
 }
 
@@ -94,7 +94,7 @@ TEST_F(TemporaryFile, AFinalNameHeldForGoodFailsAfterTheRetriesAndTheTemporaryGo
         EXPECT_FALSE(file.Commit());
     }
     ::CloseHandle(held);
-    EXPECT_EQ(std::set<std::string>{ "Readme.txt" }, NamesIn(m_folder.Path()));
+    EXPECT_EQ(std::set<std::string>{ "Readme.txt" }, NamesIn(folder_.Path()));
     EXPECT_EQ("the earlier file", ReadFileBytes(Final()));
 }
 }
