@@ -102,6 +102,22 @@ TEST_P(StreamFeedTest, ABodyBeyondTheHeadersLengthFailsAtOnce)
     }
 }
 
+// A header cut anywhere is too short, and is judged from its own bytes alone: each cut is a
+// buffer of exactly that size, so a read past it shows in the sanitizer build.
+TEST(HeaderCheck, AHeaderCutAnywhereIsTooShort)
+{
+    const Bytes file = szdd_test::szddFile(1234, {});
+    for (std::size_t size = 0; size < szdd::kHeaderSize; ++size)
+    {
+        const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
+        std::uint32_t length = 0;
+        EXPECT_EQ(szdd::checkHeader(cut.data(), cut.size(), &length), szdd::HeaderStatus::kTooShort) << size;
+    }
+    std::uint32_t length = 0;
+    EXPECT_EQ(szdd::checkHeader(file.data(), szdd::kHeaderSize, &length), szdd::HeaderStatus::kValid);
+    EXPECT_EQ(length, 1234u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pieces, StreamFeedTest, testing::ValuesIn(kFeeds),
                          [](const auto& info) { return std::string(info.param.name); });
 
