@@ -146,6 +146,17 @@ std::string GroupLink(const std::string& name)
     return std::string(kGroupFolder) + "\\" + name;
 }
 
+void ExpectTheFourShortcutsOf(const std::string& folder)
+{
+    EXPECT_TRUE(ShortcutIs(kDesktopLink, ProgramShortcut(folder)));
+    EXPECT_EQ(
+        NamesIn(kGroupFolder),
+        (std::set<std::string>{ "OrrinvaleRostermind.lnk", "OrrinvaleRostermind Guide.lnk", "Readme.lnk" }));
+    EXPECT_TRUE(ShortcutIs(GroupLink("OrrinvaleRostermind.lnk"), ProgramShortcut(folder)));
+    EXPECT_TRUE(ShortcutIs(GroupLink("OrrinvaleRostermind Guide.lnk"), GuideShortcut(folder)));
+    EXPECT_TRUE(ShortcutIs(GroupLink("Readme.lnk"), ReadmeShortcut(folder)));
+}
+
 void ExpectPartialInstallation(const std::string& folder, const std::set<std::string>& installed,
                                const std::set<std::string>& leftAlone, bool desktopLink,
                                const std::set<std::string>& groupLinks)

@@ -63,6 +63,9 @@ Shortcut GuideShortcut(const std::string& folder);
 Shortcut ReadmeShortcut(const std::string& folder);
 ::testing::AssertionResult ShortcutIs(const std::string& linkPath, const Shortcut& expected);
 std::string GroupLink(const std::string& name);
+// The desktop link and the group's three links, the group holding nothing else, all leading
+// to the installed files in `folder`.
+void ExpectTheFourShortcutsOf(const std::string& folder);
 
 // After an installation that failed in part: the folder holds the `installed` files, each equal to
 // the product's, beside the entries that were there before (`leftAlone`) and nothing else; the

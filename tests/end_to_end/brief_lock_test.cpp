@@ -29,10 +29,7 @@ TEST_F(BriefLockInstall, EveryNewFileHeldForAMomentIsInstalledWhole)
     {
         EXPECT_TRUE(HoldsInput(folder, name));
     }
-    EXPECT_TRUE(ShortcutIs(kDesktopLink, ProgramShortcut(folder)));
-    EXPECT_TRUE(ShortcutIs(GroupLink("OrrinvaleRostermind.lnk"), ProgramShortcut(folder)));
-    EXPECT_TRUE(ShortcutIs(GroupLink("OrrinvaleRostermind Guide.lnk"), GuideShortcut(folder)));
-    EXPECT_TRUE(ShortcutIs(GroupLink("Readme.lnk"), ReadmeShortcut(folder)));
+    ExpectTheFourShortcutsOf(folder);
     EXPECT_EQ(WaitForOpenedDocuments(1).size(), 1u);
 
     // Each file written (the two compressed copies, the two expansions, the readme, and the

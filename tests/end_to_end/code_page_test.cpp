@@ -101,13 +101,7 @@ TEST_P(CodePageInstallation, EverythingLandsWhereTheDestinationSaysAndNothingEls
         EXPECT_TRUE(HoldsInput(folder, name));
 
     EXPECT_EQ(NamesIn(kDesktopFolder), (std::set<std::string>{ kLinkName }));
-    EXPECT_TRUE(ShortcutIs(kDesktopLink, ProgramShortcut(folder)));
-    EXPECT_EQ(
-        NamesIn(kGroupFolder),
-        (std::set<std::string>{ "OrrinvaleRostermind.lnk", "OrrinvaleRostermind Guide.lnk", "Readme.lnk" }));
-    EXPECT_TRUE(ShortcutIs(GroupLink("OrrinvaleRostermind.lnk"), ProgramShortcut(folder)));
-    EXPECT_TRUE(ShortcutIs(GroupLink("OrrinvaleRostermind Guide.lnk"), GuideShortcut(folder)));
-    EXPECT_TRUE(ShortcutIs(GroupLink("Readme.lnk"), ReadmeShortcut(folder)));
+    ExpectTheFourShortcutsOf(folder);
 
     EXPECT_THAT(WaitForOpenedDocuments(1),
                 ElementsAre(ui::RecordedOpen{ folder + "Readme.txt", folderText, SW_SHOW }));
