@@ -3,8 +3,9 @@
 # and what it refuses among copies of a real Setup.exe damaged in each way of the damage table.
 #   bench/selfcheck/run.sh [BUILD_DIR] [COPIES] [ROUNDS] [TIMED]
 # BUILD_DIR is the normal build (default build); COPIES (of each kind) defaults to 30, ROUNDS to 50;
-# TIMED is the sealed installer whose check is timed (default BUILD_DIR/tests/SetupLarge.exe), for
-# instance the start-up benchmark's build/bench-startup/setup-100.exe.
+# TIMED is the sealed installer whose check is timed (default: the installer around the large
+# stand-in program, built in BUILD_DIR/bench-selfcheck), for instance the start-up benchmark's
+# build/bench-startup/setup-100.exe.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -33,8 +34,15 @@ fi
 build=$(cd "${1:-$root/build}" && pwd)
 copies=${2:-30}
 rounds=${3:-50}
-timed=$(realpath "${4:-$build/tests/SetupLarge.exe}")
-cmake --build "$build" --target Setup SetupLarge recorder -j"$(nproc)" >/dev/null
+cmake --build "$build" --target Setup recorder -j"$(nproc)" >/dev/null
+if [ -z "${4:-}" ]; then
+  # A multi-megabyte installer of its own: the one a release of the large stand-in would ship.
+  cmake --build "$build" --target OrrinvaleLarge -j"$(nproc)" >/dev/null
+  cmake -S "$root" -B "$build/bench-selfcheck" -DBUILD_TESTING=OFF \
+    -DORRINVALE_PROGRAM="$build/product/program/OrrinvaleLarge.exe" >/dev/null
+  cmake --build "$build/bench-selfcheck" --target Setup -j"$(nproc)" >/dev/null
+fi
+timed=$(realpath "${4:-$build/bench-selfcheck/Setup.exe}")
 cxx="i686-w64-mingw32-g++-posix -O2 -std=c++17 -static"
 # The check as Setup.exe builds it: its own source and the seal's sums.
 $cxx -I"$root/Setup" -I"$root/imageseal" -I"$root/framework" -o "$build/bench-selfcheck-timing.exe" \
