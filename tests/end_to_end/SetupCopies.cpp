@@ -13,9 +13,6 @@ namespace scenario
 namespace
 {
 
-constexpr char kDamagedText[] =
-    "This copy of OrrinvaleRostermind Setup is damaged. Please obtain a new copy.";
-
 std::string Bytes(const std::string& path)
 {
     std::string bytes;

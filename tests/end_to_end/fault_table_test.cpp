@@ -21,8 +21,6 @@ namespace scenario
 namespace
 {
 
-constexpr char kDamagedText[] =
-    "This copy of OrrinvaleRostermind Setup is damaged. Please obtain a new copy.";
 constexpr char kDestination[] = "C:\\e2e\\fault";
 constexpr char kSmallDiskDestination[] = "F:\\fault";
 constexpr char kSmallDisk[] = "F:\\";

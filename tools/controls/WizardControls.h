@@ -77,5 +77,8 @@ constexpr char kSuccessText[] = "The installation was completed successfully.";
 constexpr char kFailureText[] =
     "The installation could not complete successfully because access to the destination folder "
     "was denied";
+// What an installer whose own file is damaged shows in place of the wizard.
+constexpr char kDamagedText[] =
+    "This copy of OrrinvaleRostermind Setup is damaged. Please obtain a new copy.";
 
 }  // namespace wizard

@@ -17,6 +17,7 @@ namespace scenario
 {
 
 using wizard::kCaption;
+using wizard::kDamagedText;
 using wizard::kDefaultDestination;
 using wizard::kFailureText;
 using wizard::kSuccessText;
