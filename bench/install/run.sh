@@ -103,13 +103,6 @@ fi
 build=$(mkdir -p "${1:-$root/build/bench-install}" && cd "${1:-$root/build/bench-install}" && pwd)
 rounds=${2:-11}
 
-# The peer: Debian's NSIS.
-if ! command -v makensis >/dev/null; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get install -y nsis >&2
-fi
-
 # The large stand-in program is built first; the package is then configured around it.
 cmake -S "$root" -B "$build" -DORRINVALE_PROGRAM= >/dev/null
 cmake --build "$build" --target OrrinvaleLarge -j"$(nproc)" >/dev/null
@@ -118,16 +111,15 @@ cmake -S "$root" -B "$build" -DORRINVALE_PROGRAM="$program" >/dev/null
 cmake --build "$build" --target Setup recorder -j"$(nproc)" >/dev/null
 guide=$(sed -n 's/^ORRINVALE_GUIDE:FILEPATH=//p' "$build/CMakeCache.txt")
 readme=$(sed -n 's/^ORRINVALE_README:FILEPATH=//p' "$build/CMakeCache.txt")
-license=$(sed -n 's/^ORRINVALE_LICENSE:FILEPATH=//p' "$build/CMakeCache.txt")
 
 cxx="i686-w64-mingw32-g++-posix -O2 -std=c++17 -static"
 $cxx -I"$root/tools/controls" -o "$build/bench-measure.exe" "$here/measure.cpp"
 # The expansion code as Setup.exe links it: the installer build's own libraries.
 $cxx -I"$root/Setup" -o "$build/bench-expand.exe" "$here/expand.cpp" \
   "$build/Setup/libsetup_szdd_expansion.a" "$build/Setup/szdd_expander/libszdd_expander.a" -llz32
+# The peers: NSIS installers of the same files.
 for compressor in zlib lzma; do
-  makensis -V1 -DCOMPRESSOR=$compressor -DPROGRAM="$program" -DGUIDE="$guide" -DREADME="$readme" \
-    -DLICENSE="$license" -DOUTFILE="$build/nsis-$compressor.exe" "$here/nsis.nsi"
+  "$root/bench/nsis-peer.sh" "$build" "$program" $compressor "$build/nsis-$compressor.exe"
 done
 
 setup_size=$(stat -c %s "$build/Setup.exe")

@@ -56,12 +56,6 @@ fi
 
 work=$(mkdir -p "${1:-$root/build/bench-startup}" && cd "${1:-$root/build/bench-startup}" && pwd)
 rounds=${2:-11}
-if ! command -v makensis >/dev/null; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get install -y nsis >&2
-fi
-
 cc="i686-w64-mingw32-gcc-posix -O2 -static"
 i686-w64-mingw32-g++-posix -O2 -std=c++17 -static -o "$work/measure.exe" "$here/measure.cpp" -lpsapi
 for mb in "${sizes[@]}"; do
@@ -78,11 +72,7 @@ for mb in "${sizes[@]}"; do
   cmake -S "$root" -B "$tree" -DORRINVALE_PROGRAM="$program" >/dev/null
   cmake --build "$tree" --target Setup recorder -j"$(nproc)" >/dev/null
   cp "$tree/Setup.exe" "$work/setup-$mb.exe"
-  guide=$(sed -n 's/^ORRINVALE_GUIDE:FILEPATH=//p' "$tree/CMakeCache.txt")
-  readme=$(sed -n 's/^ORRINVALE_README:FILEPATH=//p' "$tree/CMakeCache.txt")
-  license=$(sed -n 's/^ORRINVALE_LICENSE:FILEPATH=//p' "$tree/CMakeCache.txt")
-  makensis -V1 -DCOMPRESSOR=zlib -DPROGRAM="$program" -DGUIDE="$guide" -DREADME="$readme" \
-    -DLICENSE="$license" -DOUTFILE="$work/nsis-$mb.exe" "$root/bench/install/nsis.nsi"
+  "$root/bench/nsis-peer.sh" "$tree" "$program" zlib "$work/nsis-$mb.exe"
 done
 
 setup=$work/setup-1.exe
