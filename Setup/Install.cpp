@@ -35,14 +35,26 @@ void FindShellFolder(int commonCsidl, int ownCsidl, char (&folder)[MAX_PATH], si
         folder[0] = '\0';
 }
 
-// The folder text without its trailing backslash, but for a drive's root ("C:\"): the drive
-// alone names the installer's current folder on it, which may lie anywhere below the root.
+// The folder text without its trailing backslash, but for a root ("C:\", or "\" alone, the
+// current drive's): the drive alone names the installer's current folder on it, which may lie
+// anywhere below the root, and an empty text names the installer's current folder itself.
 void StartFolderOf(const char* path, size_t folderLength, char (&folder)[MAX_PATH])
 {
-    const bool driveRoot = folderLength == 3 && BeginsWithDriveRoot(path);
-    const size_t length = folderLength > 0 && !driveRoot ? folderLength - 1 : folderLength;
+    const bool root = folderLength == 1 || (folderLength == 3 && BeginsWithDriveRoot(path));
+    const size_t length = folderLength > 0 && !root ? folderLength - 1 : folderLength;
     memcpy(folder, path, length);
     folder[length] = '\0';
+}
+
+// A shortcut's target, and so its working directory, in full: a destination typed relative to
+// the installer's current folder or drive ("Orrinvale", "C:Orrinvale", "\Orrinvale", ".") names
+// a place that the opener of the shortcut, elsewhere, would take for another.
+void ShortcutTargetOf(const char* path, char (&target)[MAX_PATH])
+{
+    const bool full = BeginsWithDriveRoot(path) || (path[0] == '\\' && path[1] == '\\');
+    const DWORD length = full ? 0 : ::GetFullPathNameA(path, MAX_PATH, target, nullptr);
+    if (length == 0 || length >= MAX_PATH)
+        PlaceText(target, 0, path);
 }
 }
 
@@ -92,6 +104,7 @@ void CSetupDlg::Install()
 
     const bool desktopShortcut = m_checks[kDesktopShortcut].GetCheck() != 0 && desktopLink[0] != '\0';
     const bool menuShortcuts = m_checks[kStartMenuShortcuts].GetCheck() != 0 && programsBaseLength > 0;
+    char target[MAX_PATH];
 
     if (!destinationFits || !ExtractPayload(path, folderLength, kProgramPayload))
     {
@@ -99,10 +112,11 @@ void CSetupDlg::Install()
     }
     else
     {
+        ShortcutTargetOf(path, target);
         if (desktopShortcut)
-            CreateShortcut(path, desktopLink, PRODUCT_DISPLAY_NAME);
+            CreateShortcut(target, desktopLink, PRODUCT_DISPLAY_NAME);
         if (menuShortcuts && PlaceText(programsPath, programsBaseLength, kProgramLink))
-            CreateShortcut(path, programsPath, PRODUCT_DISPLAY_NAME);
+            CreateShortcut(target, programsPath, PRODUCT_DISPLAY_NAME);
         RemoveCompressedCopy(path, folderLength, kProgramPayload);
     }
 
@@ -112,8 +126,9 @@ void CSetupDlg::Install()
     }
     else
     {
+        ShortcutTargetOf(path, target);
         if (menuShortcuts && PlaceText(programsPath, programsBaseLength, kGuideLink))
-            CreateShortcut(path, programsPath, PRODUCT_DISPLAY_NAME " Guide");
+            CreateShortcut(target, programsPath, PRODUCT_DISPLAY_NAME " Guide");
         RemoveCompressedCopy(path, folderLength, kGuidePayload);
     }
 
@@ -124,7 +139,8 @@ void CSetupDlg::Install()
     }
     else if (menuShortcuts && PlaceText(programsPath, programsBaseLength, kReadmeLink))
     {
-        CreateShortcut(path, programsPath, "Readme");
+        ShortcutTargetOf(path, target);
+        CreateShortcut(target, programsPath, "Readme");
     }
 
     ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));

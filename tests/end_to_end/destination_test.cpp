@@ -13,10 +13,12 @@ struct TypedDestination
 {
     const char* name;
     const char* typed;
-    const char* filesFolder;       // where the files are found
-    const char* readmeArgument;    // what the readme is opened as
-    const char* workingDirectory;  // of the readme's opening and of the program
-    const char* linkDirectory;     // the desktop shortcut's working directory, as the text has it
+    const char* filesFolder;            // where the files are found
+    const char* readmeArgument;         // what the readme is opened as
+    const char* workingDirectory;       // of the readme's opening and of the program
+    const char* linkDirectory;          // the desktop shortcut's working directory, as the text has it
+                                        // (in full when the text is relative)
+    const char* startFolder = nullptr;  // the installer's current folder; the test's own when none
 };
 
 const TypedDestination kTypedDestinations[] = {
@@ -31,6 +33,16 @@ const TypedDestination kTypedDestinations[] = {
     { "NewNestedFolder", "C:\\e2e\\new\\one\\two\\three", "C:\\e2e\\new\\one\\two\\three",
       "C:\\e2e\\new\\one\\two\\three\\Readme.txt", "C:\\e2e\\new\\one\\two\\three",
       "C:\\e2e\\new\\one\\two\\three" },
+    // A destination relative to the installer's current folder: the shortcut, opened from anywhere,
+    // names the folder in full.
+    { "RelativeFolder", "rel", "C:\\e2e\\start\\rel", "C:\\e2e\\start\\rel\\Readme.txt",
+      "C:\\e2e\\start\\rel", "C:\\e2e\\start\\rel", "C:\\e2e\\start" },
+    { "CurrentFolder", ".", "C:\\e2e\\start", "C:\\e2e\\start\\Readme.txt", "C:\\e2e\\start",
+      "C:\\e2e\\start", "C:\\e2e\\start" },
+    { "RelativeToTheDrivesFolder", "C:drel", "C:\\e2e\\start\\drel", "C:\\e2e\\start\\drel\\Readme.txt",
+      "C:\\e2e\\start\\drel", "C:\\e2e\\start\\drel", "C:\\e2e\\start" },
+    { "RelativeToTheDrivesRoot", "\\e2e\\rootrel", "C:\\e2e\\rootrel", "C:\\e2e\\rootrel\\Readme.txt",
+      "C:\\e2e\\rootrel", "C:\\e2e\\rootrel", "C:\\e2e\\start" },
 };
 
 void PrintTo(const TypedDestination& row, std::ostream* out)
@@ -46,7 +58,16 @@ class TypedDestinationInstall : public InstallationScenario,
 TEST_P(TypedDestinationInstall, FilesLandInTheFolderThatOpensTheReadmeAndRunsTheProgram)
 {
     const TypedDestination& row = GetParam();
+    char ownFolder[MAX_PATH] = "";
+    if (row.startFolder != nullptr)
+    {
+        ASSERT_TRUE(CreateFolders(row.startFolder));
+        ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, ownFolder), 0u);
+        ASSERT_TRUE(SetCurrentDirectoryA(row.startFolder));
+    }
     const Outcome outcome = InstallOrFail(row.typed, { true, false, true });
+    if (row.startFolder != nullptr)
+        SetCurrentDirectoryA(ownFolder);
     EXPECT_TRUE(Reported(outcome, true));
 
     const std::string folder = AsFolder(row.filesFolder);

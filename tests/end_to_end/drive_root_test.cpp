@@ -27,12 +27,15 @@ struct StartPlace
 {
     const char* name;
     const char* folderOnTheDrive;  // the installer's current folder, below the root; none when empty
+    const char* typed = nullptr;   // the root as typed; the drive and a backslash when none
 };
 
 // From a folder on the same drive, the drive alone ("R:") would name that folder, not the root.
 const StartPlace kStartPlaces[] = {
     { "FromAnotherDrive", "" },
     { "FromAFolderOnTheSameDrive", "downloads" },
+    // A lone backslash names the root of the installer's current drive.
+    { "TypedAsABackslashFromAFolderOnTheDrive", "downloads", "\\" },
 };
 
 void PrintTo(const StartPlace& row, std::ostream* out)
@@ -96,7 +99,8 @@ TEST_P(DriveRootInstallation, FilesLieAtTheRootWhereTheReadmeOpensAndTheProgramR
     SetupSession setup(SetupExe(), startFolder);
     ASSERT_TRUE(setup.Start()) << setup.Failure();
     ASSERT_TRUE(setup.AgreeAndGoOn()) << setup.Failure();
-    ASSERT_TRUE(setup.SetDestination(root_)) << setup.Failure();
+    ASSERT_TRUE(setup.SetDestination(GetParam().typed != nullptr ? GetParam().typed : root_))
+        << setup.Failure();
     ASSERT_TRUE(setup.SetOptions({ true, false, true })) << setup.Failure();
     const std::optional<ui::MessageBoxInfo> message = setup.PressInstall();
     ASSERT_TRUE(message) << setup.Failure();
