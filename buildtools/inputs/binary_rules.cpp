@@ -43,9 +43,20 @@ constexpr std::uint32_t kDll = 0x2000;
 constexpr std::uint32_t kPe32 = 0x10B;
 constexpr std::uint32_t kPe32Plus = 0x20B;
 
+// Where a program's PE signature stands, and its file header's characteristics.
+struct ProgramHeaders
+{
+    std::uint32_t peAt = 0;
+    std::uint32_t characteristics = 0;
+
+    std::uint32_t characteristicsAt() const
+    {
+        return peAt + 4 + 18;
+    }
+};
+
 // The fault that leaves the rest of a program's headers unreadable, if any.
-std::optional<Finding> programFault(InputFile& file, std::uint32_t& characteristicsAt,
-                                    std::uint32_t& characteristics)
+std::optional<Finding> programFault(InputFile& file, ProgramHeaders& headers)
 {
     const std::vector<std::uint8_t> head = file.read(0, 64);
     if (!startsWith(head, "MZ"))
@@ -68,8 +79,36 @@ std::optional<Finding> programFault(InputFile& file, std::uint32_t& characterist
         return errorAt(offset(peAt + 24), "no PE32 optional header (magic " + std::to_string(magic) +
                                               "): not a Windows executable");
     }
-    characteristicsAt = peAt + 22;
-    characteristics = le16(pe, 4 + 18);
+    headers.peAt = peAt;
+    headers.characteristics = le16(pe, 4 + 18);
+    return std::nullopt;
+}
+
+constexpr std::uint32_t kSectionHeaderBytes = 40;
+
+// The first section whose bytes the file does not hold: a program cut short in a copy or a
+// download has every header and only part of its code and data.
+std::optional<Finding> truncatedSection(InputFile& file, std::uint32_t peAt)
+{
+    const std::vector<std::uint8_t> header = file.read(peAt, 4 + 20);
+    const std::uint32_t sections = le16(header, 4 + 2);
+    const std::uint64_t tableAt = std::uint64_t{ peAt } + 4 + 20 + le16(header, 4 + 16);
+    if (tableAt + std::uint64_t{ sections } * kSectionHeaderBytes > file.size())
+        return errorAt(offset(file.size()), "the file ends inside the section table: it is cut short");
+    const std::vector<std::uint8_t> table = file.read(tableAt, sections * kSectionHeaderBytes);
+    for (std::uint32_t i = 0; i < sections; ++i)
+    {
+        const std::size_t at = i * kSectionHeaderBytes;
+        const std::uint64_t end = std::uint64_t{ le32(table, at + 20) } + le32(table, at + 16);
+        if (le32(table, at + 16) != 0 && end > file.size())
+        {
+            const std::string name(reinterpret_cast<const char*>(&table[at]),
+                                   strnlen(reinterpret_cast<const char*>(&table[at]), 8));
+            return errorAt(offset(file.size()), "the file ends before its section " + std::to_string(i + 1) +
+                                                    " (" + name + ") does, at byte " + std::to_string(end) +
+                                                    ": it is cut short");
+        }
+    }
     return std::nullopt;
 }
 
@@ -77,18 +116,19 @@ std::optional<Finding> programFault(InputFile& file, std::uint32_t& characterist
 
 void checkProgram(InputFile& file, Findings& findings)
 {
-    std::uint32_t characteristicsAt = 0;
-    std::uint32_t characteristics = 0;
-    if (std::optional<Finding> fault = programFault(file, characteristicsAt, characteristics))
+    ProgramHeaders headers;
+    if (std::optional<Finding> fault = programFault(file, headers))
     {
         findings.push_back(*fault);
         return;
     }
-    if (!(characteristics & kExecutableImage))
-        findings.push_back(
-            errorAt(offset(characteristicsAt), "the image is not marked executable: not a program"));
-    if (characteristics & kDll)
-        findings.push_back(errorAt(offset(characteristicsAt), "a DLL, not a program"));
+    if (!(headers.characteristics & kExecutableImage))
+        findings.push_back(errorAt(offset(headers.characteristicsAt()),
+                                   "the image is not marked executable: not a program"));
+    if (headers.characteristics & kDll)
+        findings.push_back(errorAt(offset(headers.characteristicsAt()), "a DLL, not a program"));
+    if (std::optional<Finding> cut = truncatedSection(file, headers.peAt))
+        findings.push_back(*cut);
 }
 
 void checkGuide(InputFile& file, Findings& findings)

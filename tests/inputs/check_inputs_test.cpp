@@ -48,6 +48,8 @@ const Case kCases[] = {
       "offset 86: the image is not marked executable: not a program" },
     { "ProgramIsADll", "--program", "bad/ProgramDll.dll", 1, "PROGRAM= / ORRINVALE_PROGRAM",
       "offset 86: a DLL, not a program" },
+    { "ProgramCutShort", "--program", "bad/ProgramCut.exe", 1, "PROGRAM= / ORRINVALE_PROGRAM",
+      "offset 512: the file ends before its section 1 (.text) does, at byte 1024: it is cut short" },
 
     { "GoodGuide", "--guide", "good/Guide.pdf", 0, "", "" },
     { "GuideWithoutPdfHeader", "--guide", "bad/GuideNoHeader.pdf", 1, "GUIDE= / ORRINVALE_GUIDE",
