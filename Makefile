@@ -50,6 +50,11 @@ pictures: build
 # The settings reach the script through the environment, as given; relative paths are taken
 # from the folder make was started in, also with -C.
 export RELEASE_STARTED_IN := $(PWD)
+# As given also with a '$' in them: make would expand one as its own variable.
+RELEASE_SETTINGS := PROGRAM GUIDE LICENSE README BANNER RELEASE_DIR SIGN_PKCS12 SIGN_PASSWORD_FILE \
+  SIGN_TIMESTAMP_URL SIGN_CA_FILE SIGN_TSA_CA_FILE
+$(foreach setting,$(RELEASE_SETTINGS),$(if $(filter command line environment,$(origin $(setting))),\
+  $(eval export override $(setting) := $$(value $(setting)))))
 release: bootstrap
 	buildtools/release/release.sh
 

@@ -2,7 +2,7 @@
 
 size() { stat -c %s -- "$1"; }
 sum() { sha256sum -- "$1" | cut -d' ' -f1; }
-ratio() { awk -v c="$1" -v o="$2" 'BEGIN { printf "%.1f%%", 100 * c / o }'; }
+ratio() { LC_ALL=C awk -v c="$1" -v o="$2" 'BEGIN { printf "%.1f%%", 100 * c / o }'; }
 
 # The source the release is built from: its commit, and whether the tree holds changes.
 #   source_state ROOT   sets source_commit and source_changes ("none", "uncommitted changes",

@@ -40,14 +40,22 @@ if [ -n "${BANNER:-}" ]; then
 else
   banner=$root/Setup/resources/Banner.bmp banner_note="the project's own, which carries no version"
 fi
-# CMake takes a ';' for a list's separator, and the resource script's strings end at a '"' and
-# escape with '\': the only characters a path of the build cannot hold.
+# CMake takes a ';' for a list's separator, the resource script's strings end at a '"' and
+# escape with '\', and the generated makefiles end a line at a line break: the characters a
+# path of the build cannot hold. The release folder's own path cannot hold a '$' either, which
+# reaches the link's map file doubled.
+newline=$'\n'
 for path in "PROGRAM=$program" "GUIDE=$guide" "LICENSE=$license" "README=$readme" "BANNER=$banner" \
-    "RELEASE_DIR=${RELEASE_DIR:-}"; do
+    "RELEASE_DIR=${RELEASE_DIR:+$(from_here "$RELEASE_DIR")}"; do
   case ${path#*=} in
-    *[\;\"\\]*) echo "release: ${path%%=*}=${path#*=}: a path of the build cannot hold ';', '\"' or '\\'" >&2; exit 2 ;;
+    *[\;\"\\]* | *"$newline"*)
+      echo "release: ${path%%=*}=${path#*=}: a path of the build cannot hold ';', '\"', '\\' or a line break" >&2
+      exit 2 ;;
   esac
 done
+case ${RELEASE_DIR:+$(from_here "$RELEASE_DIR")} in
+  *'$'*) echo "release: RELEASE_DIR=$(from_here "$RELEASE_DIR"): the release folder's path cannot hold '\$'" >&2; exit 2 ;;
+esac
 for signing in SIGN_PKCS12 SIGN_PASSWORD_FILE SIGN_CA_FILE SIGN_TSA_CA_FILE; do
   [ -z "${!signing:-}" ] || export "$signing=$(from_here "${!signing}")"
 done
@@ -86,21 +94,34 @@ fi
 if [ -n "${RELEASE_DIR:-}" ]; then dir=$(from_here "$RELEASE_DIR"); else dir=$root/build-release; fi
 check_release_folder "$dir" "$root"
 claim_release_folder "$dir"
+# One release at a time in a folder: a second would build in the same tree and remove the
+# first's Setup.exe. The lock lasts as long as this script; what it starts does not hold it.
+exec 9>>"$dir/$release_mark"
+flock -n 9 || { echo "release: another release is running in $dir; wait for it to end, or name another RELEASE_DIR" >&2; exit 2; }
 setup=$dir/Setup.exe log=$dir/release.log
 # Nothing is left at Setup.exe unless the whole release succeeds; a fresh file every time, so
 # an earlier signature never carries over. The folder is the release's: its files go.
 rm -f -- "$setup" "$dir/SHA256SUMS" "$dir/release.txt" "$log"
 trap 'status=$?; [ $status -eq 0 ] || rm -f -- "$setup" "$dir/SHA256SUMS" "$dir/release.txt"' EXIT
-exec > >(tee -a -- "$log") 2> >(tee -a -- "$log" >&2)
+exec > >(tee -a -- "$log" 9>&-) 2> >(tee -a -- "$log" >&2 9>&-)
 started=$(date +%s.%N)
-seconds_since() { awk -v s="$1" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }'; }
+seconds_since() { LC_ALL=C awk -v s="$1" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }'; }
 
 echo "release: building in $dir"
 # The configuration's and the build's output go to the log alone; the check's lines and the
 # build's end are shown when they fail, its warnings in any case.
-if ! cmake -S "$root" -B "$dir" -DBUILD_TESTING=ON -DORRINVALE_PROGRAM="$program" -DORRINVALE_GUIDE="$guide" \
-    -DORRINVALE_LICENSE="$license" -DORRINVALE_README="$readme" -DORRINVALE_BANNER="$banner" >>"$log" 2>&1 ||
-  ! cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target Setup smoke_install recorder >>"$log" 2>&1; then
+# Built with the project's settings alone: what CMake would take from a caller's environment
+# (a build type, compiler flags, a toolchain, a generator) is left out, and the build type is
+# the project's also in a folder an earlier run configured otherwise. The tools speak English,
+# so that their warnings are found in the log.
+build_env=(env -u CMAKE_BUILD_TYPE -u CMAKE_CONFIGURATION_TYPES -u CMAKE_TOOLCHAIN_FILE -u CMAKE_GENERATOR
+  -u CMAKE_GENERATOR_PLATFORM -u CMAKE_GENERATOR_TOOLSET -u CFLAGS -u CXXFLAGS -u LDFLAGS -u RCFLAGS
+  -u CC -u CXX LC_ALL=C)
+if ! "${build_env[@]}" cmake -S "$root" -B "$dir" -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DORRINVALE_PROGRAM="$program" -DORRINVALE_GUIDE="$guide" -DORRINVALE_LICENSE="$license" \
+    -DORRINVALE_README="$readme" -DORRINVALE_BANNER="$banner" >>"$log" 2>&1 9>&- ||
+  ! "${build_env[@]}" cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target Setup smoke_install recorder \
+    >>"$log" 2>&1 9>&-; then
   # Read whole before it is shown: what is shown goes to the log too.
   said=$(grep '^check-inputs: ' "$log") || said=$(tail -n 30 "$log")
   echo "$said" >&2
@@ -117,7 +138,7 @@ unsigned_size=$(size "$setup")
 resources=$((16#$(i686-w64-mingw32-objdump -h "$setup" | awk '$2 == ".rsrc" { print $3 }')))
 signer=none timestamp=none
 if [ -n "${SIGN_PKCS12:-}" ]; then
-  signing=$("$root/buildtools/release/sign.sh" "$setup" "$SIGN_PKCS12" "$SIGN_PASSWORD_FILE")
+  signing=$("$root/buildtools/release/sign.sh" "$setup" "$SIGN_PKCS12" "$SIGN_PASSWORD_FILE" 9>&-)
   echo "$signing"
   signer=$(sed -n 's/^sign: signer: //p' <<<"$signing")
   timestamp=$(sed -n 's/^sign: time-stamp: //p' <<<"$signing")
@@ -126,7 +147,7 @@ fi
 echo "release: installing the new Setup.exe under Wine"
 # On a display of the bed's own, whatever DISPLAY names, as make pictures does.
 if ! DISPLAY= "$root/tools/bed/winebed.sh" run "$dir" "$dir/tools/recorder/recorder.exe" \
-    wine "$dir/tools/smoke/smoke_install.exe" "Z:$setup" "Z:$program" "Z:$guide" "Z:$license" "Z:$readme"; then
+    wine "$dir/tools/smoke/smoke_install.exe" "Z:$setup" "Z:$program" "Z:$guide" "Z:$license" "Z:$readme" 9>&-; then
   echo "release: the installation from $setup failed; no Setup.exe" >&2
   exit 1
 fi

@@ -86,8 +86,15 @@ grep -q 'nothing was built$' out || fail "the check-only run does not say it bui
 
 # A path CMake or the resource script cannot take is refused before anything is touched.
 release release "${inputs[@]}" RELEASE_DIR="$work/a;b" && fail "a ';' in RELEASE_DIR made a release"
-expect_one_line "release: RELEASE_DIR=$work/a;b: a path of the build cannot hold ';', '\"' or '\\'"
+expect_one_line "release: RELEASE_DIR=$work/a;b: a path of the build cannot hold ';', '\"', '\\' or a line break"
 [ ! -e "$work/a;b" ] || fail "a refused RELEASE_DIR was made"
+release release "${inputs[@]}" RELEASE_DIR="$work/a"$'\n'"b" && fail "a line break in RELEASE_DIR made a release"
+[ "$(grep -v "^make: " err)" = "release: RELEASE_DIR=$work/a"$'\n'"b: a path of the build cannot hold ';', '\"', '\\' or a line break" ] ||
+  { cat err; fail "no clear line for a line break in RELEASE_DIR"; }
+# make passes a '$' on as given, and the folder's path cannot hold one.
+release release "${inputs[@]}" RELEASE_DIR="$work/a\$x" && fail "a '\$' in RELEASE_DIR made a release"
+expect_one_line "release: RELEASE_DIR=$work/a\$x: the release folder's path cannot hold '\$'"
+[ ! -e "$work/a\$x" ] && [ ! -e "$work/a" ] || fail "a refused RELEASE_DIR was made"
 
 # Bad inputs: every fault of each, and no Setup.exe. The folder's name holds a quote, blanks and
 # what a shell would run.
@@ -98,11 +105,23 @@ release release PROGRAM=dist/Guide.pdf GUIDE=dist/Guide.pdf LICENSE="$fixtures/b
 [ "$(grep -c '^check-inputs: error: PROGRAM= / ORRINVALE_PROGRAM: ' err)" = 1 ] || { cat err; fail "not the program's line"; }
 [ "$(grep -c '^check-inputs: error: LICENSE= / ORRINVALE_LICENSE: .*unix2dos$' err)" = 6 ] ||
   { cat err; fail "not a line for each of the license's six line ends"; }
+# A folder a release is running in is refused, touching nothing.
+before=$(snapshot "$dir")
+(flock 9 && release release "${inputs[@]}" RELEASE_DIR="$dir") 9>>"$dir/.release-folder" &&
+  fail "a release ran beside another in its folder"
+expect_one_line "release: another release is running in $dir; wait for it to end, or name another RELEASE_DIR"
+[ "$(snapshot "$dir")" = "$before" ] || fail "a release beside another touched its folder"
 
 # The good release, into that folder, whose log someone has made a link to a file of theirs.
 echo "someone's own file" >victim
 ln -sfn "$work/victim" "$dir/release.log"
-release release "${inputs[@]}" RELEASE_DIR="$dir" || { cat out err; fail "the release failed"; }
+# Left in the engineer's environment: a build type, compiler flags and a locale that writes
+# decimal commas, none of which reach the build or the record.
+CMAKE_BUILD_TYPE=Debug CFLAGS=-fno-omit-frame-pointer CXXFLAGS=-fno-omit-frame-pointer LC_ALL=ru_RU.UTF-8 \
+  release release "${inputs[@]}" RELEASE_DIR="$dir" || { cat out err; fail "the release failed"; }
+for setting in 'CMAKE_BUILD_TYPE:STRING=MinSizeRel' 'CMAKE_C_FLAGS:STRING=' 'CMAKE_CXX_FLAGS:STRING='; do
+  grep -qxF -- "$setting" "$dir/CMakeCache.txt" || fail "the environment reached the build: not $setting"
+done
 [ ! -e pwned ] && [ ! -e "$src/pwned" ] || fail "the folder's name was run as a command"
 [ "$(cat victim)" = "someone's own file" ] || fail "the release wrote through a link at release.log"
 [ -f "$dir/Setup.exe" ] || fail "no Setup.exe"
