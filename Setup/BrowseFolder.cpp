@@ -37,6 +37,9 @@ void CSetupDlg::OnBrowse()
     DropCutCharacter(currentText);
 
     PIDLIST_ABSOLUTE chosen = BrowseForFolder(&picker);
+    // A click left the focus on Browse, where it comes back, but Next stayed the default
+    // button: Enter, meant for Browse, would start the installation.
+    GotoDlgCtrl(&m_buttons[kBrowse]);
     if (chosen == nullptr)
         return;
 

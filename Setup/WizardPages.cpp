@@ -176,5 +176,11 @@ void CSetupDlg::OnBack()
 void CSetupDlg::OnCancelSetup()
 {
     if (MessageBox("Are you sure you wish to cancel " SETUP_CAPTION "?", SETUP_CAPTION, MB_YESNO) == IDYES)
+    {
         EndDialog(IDCANCEL);
+        return;
+    }
+    // A click left the focus on Cancel, where it comes back, but Next stayed the default
+    // button: Enter, meant for Cancel, would act on Next and start the installation.
+    GotoDlgCtrl(&m_buttons[kCancel]);
 }

@@ -44,6 +44,11 @@ void CDialog::EndDialog(int result)
     ::EndDialog(m_hWnd, result);
 }
 
+void CDialog::GotoDlgCtrl(CWnd* control)
+{
+    SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->m_hWnd), TRUE);
+}
+
 void CDialog::DoDataExchange(CDataExchange*)
 {
 }

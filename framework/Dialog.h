@@ -28,6 +28,9 @@ public:
     virtual INT_PTR DoModal();
     virtual BOOL OnInitDialog();
     void EndDialog(int result);
+    // Moves the focus to `control` as the Tab key does: a push button given the focus so also
+    // becomes the default one, which Enter acts on, and looks it.
+    void GotoDlgCtrl(CWnd* control);
 
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);

@@ -136,6 +136,16 @@ TEST_F(FolderBrowsingTest, CancelInThePickerLeavesEverythingAsItWas)
     ASSERT_TRUE(wizard_.WaitForIdle());
     EXPECT_FALSE(ui::WaitForMessageBox(wizard_, 200)) << "a message after Cancel";
     EXPECT_EQ(Snapshot(wizard_).controls, before.controls);
+
+    // The click left the focus on Browse, so Enter is Browse's: the picker again, no installation.
+    ASSERT_EQ(FocusedControl(), ControlName(kBrowse));
+    ASSERT_TRUE(wizard_.PressKey(VK_RETURN));
+    const ui::FolderPicker again = WaitForPicker(wizard_);
+    ASSERT_TRUE(again) << "Enter on the focused Browse opened no picker";
+    ASSERT_TRUE(again.Cancel());
+    ASSERT_TRUE(ui::WaitUntilClosed(again));
+    ASSERT_TRUE(wizard_.WaitForIdle());
+    EXPECT_EQ(Snapshot(wizard_).controls, before.controls);
     ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
 }
 

@@ -279,6 +279,17 @@ TEST_P(CancelAnsweredNoTest, ChangesNothing)
     ASSERT_TRUE(wizard_.WaitForIdle());
     EXPECT_TRUE(app_.IsRunning());
     EXPECT_EQ(Snapshot(wizard_).controls, before.controls);
+
+    // The click left the focus on Cancel, so Enter is Cancel's: it asks again, it does not act on
+    // Next and start the installation.
+    ASSERT_EQ(FocusedControl(), ControlName(kCancel));
+    ASSERT_TRUE(wizard_.PressKey(VK_RETURN));
+    const std::optional<ui::MessageBoxInfo> again = ui::WaitForMessageBox(wizard_);
+    ASSERT_TRUE(again) << "Enter on the focused Cancel asked nothing";
+    ASSERT_EQ(again->text, box->text);
+    ASSERT_TRUE(again->Answer(IDNO));
+    ASSERT_TRUE(wizard_.WaitForIdle());
+    EXPECT_EQ(Snapshot(wizard_).controls, before.controls);
     ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
 }
 
