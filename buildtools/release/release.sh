@@ -71,7 +71,8 @@ if [ -n "$check_only" ]; then
   tools=$(mktemp -d)
   trap 'rm -rf "$tools"' EXIT
   echo "release-check: building the input check in a temporary folder"
-  if ! { cmake -S "$root/buildtools" -B "$tools" -DBUILD_TESTING=OFF && cmake --build "$tools" --target check-inputs; } \
+  if ! { "$root/buildtools/project-env.sh" cmake -S "$root/buildtools" -B "$tools" -DBUILD_TESTING=OFF &&
+    "$root/buildtools/project-env.sh" cmake --build "$tools" --target check-inputs; } \
       >"$tools/build.log" 2>&1; then
     cat "$tools/build.log" >&2
     exit 1
@@ -110,13 +111,12 @@ seconds_since() { LC_ALL=C awk -v s="$1" -v e="$(date +%s.%N)" 'BEGIN { printf "
 echo "release: building in $dir"
 # The configuration's and the build's output go to the log alone; the check's lines and the
 # build's end are shown when they fail, its warnings in any case.
-# Built with the project's settings alone: what CMake would take from a caller's environment
-# (a build type, compiler flags, a toolchain, a generator) is left out, and the build type is
-# the project's also in a folder an earlier run configured otherwise. The tools speak English,
-# so that their warnings are found in the log.
-build_env=(env -u CMAKE_BUILD_TYPE -u CMAKE_CONFIGURATION_TYPES -u CMAKE_TOOLCHAIN_FILE -u CMAKE_GENERATOR
-  -u CMAKE_GENERATOR_PLATFORM -u CMAKE_GENERATOR_TOOLSET -u CFLAGS -u CXXFLAGS -u LDFLAGS -u RCFLAGS
-  -u CC -u CXX LC_ALL=C)
+# Built with the project's settings alone: besides the compilers and their flags, a caller's
+# build type and generator are left out, and the build type is the project's also in a folder
+# an earlier run configured otherwise. The tools speak English, so that their warnings are
+# found in the log.
+build_env=(env -u CMAKE_BUILD_TYPE -u CMAKE_CONFIGURATION_TYPES -u CMAKE_GENERATOR -u CMAKE_GENERATOR_PLATFORM
+  -u CMAKE_GENERATOR_TOOLSET LC_ALL=C "$root/buildtools/project-env.sh")
 if ! "${build_env[@]}" cmake -S "$root" -B "$dir" -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DORRINVALE_PROGRAM="$program" -DORRINVALE_GUIDE="$guide" -DORRINVALE_LICENSE="$license" \
     -DORRINVALE_README="$readme" -DORRINVALE_BANNER="$banner" >>"$log" 2>&1 9>&- ||

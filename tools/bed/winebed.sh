@@ -31,6 +31,14 @@ unset WINEPREFIX
 
 quiet() { "$@" >/dev/null 2>&1 </dev/null; }
 
+# Wine takes its ANSI code page and the language of its own dialogs from the locale: the
+# bed's machine is the English one of code page 1252, whatever the caller's locale (a bed
+# beside sets its own from WINEBED_LANG).
+plain_locale() {
+  unset LANGUAGE LC_ALL $(compgen -e -X '!LC_*')
+  export LANG=C.UTF-8
+}
+
 # Wine's own fonts, as Debian's fonts-wine installs them. Without them "MS Shell Dlg" falls
 # back to a wider font and dialogs come out larger than their templates say.
 wine_fonts() {
@@ -44,7 +52,8 @@ golden_stamp() {
   md5sum <"${BASH_SOURCE[0]}"
 }
 
-make_golden() {
+make_golden() (
+  plain_locale
   local golden
   golden=$(cd "$1" && pwd)/wine/golden
   local stamp=$golden/.stamp
@@ -75,10 +84,13 @@ make_golden() {
   # A virtual desktop gives windows frames, and closing them costs no delay.
   WINEPREFIX=$golden quiet wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f
   WINEPREFIX=$golden quiet wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1024x768 /f
+  # A test program that crashes ends with Wine's report on its output, not with a crash
+  # dialog that waits for a click until the test's timeout.
+  WINEPREFIX=$golden quiet wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
   WINEPREFIX=$golden quiet wineserver -k || true
   WINEPREFIX=$golden quiet wineserver -w || true
   golden_stamp >"$stamp"
-}
+)
 
 # Unmounts whatever is mounted at or below `$1` (a fixture's filesystem that a killed run left
 # behind), deepest first: rm cannot remove a mount point, and would empty the filesystem first.
@@ -265,11 +277,18 @@ run_in_bed() {
   local build recorder=$2
   build=$(cd "$1" && pwd)
   shift 2
+  plain_locale
   local state
   state=$(state_of "$build")
+  # Whether another run is going, and this run's record, under one lock: two runs started at
+  # the same moment would both find none and share one prefix. Nothing started keeps it.
+  mkdir -p "$build/wine"
+  exec 9>"$build/wine/bed.lock"
+  flock 9
   end_leftovers "$build"
   mkdir -p "$state"
   echo $$ >"$state/bed"
+  exec 9>&-
   bed_build=$build
   trap end_bed EXIT
   trap 'forward INT 2' INT
