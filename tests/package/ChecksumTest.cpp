@@ -40,11 +40,28 @@ std::wstring Wide(const std::string& path)
     return wide;
 }
 
-uint32_t Load32(const std::string& bytes, size_t at)
+// A little-endian field of the file; 0, and a failure, where the file ends before it: a file
+// that is not the installer the test expects is read no further than its end.
+uint32_t LoadField(const std::string& bytes, size_t at, size_t size)
 {
     uint32_t value = 0;
-    memcpy(&value, bytes.data() + at, sizeof value);
+    if (at > bytes.size() || size > bytes.size() - at)
+    {
+        ADD_FAILURE() << "the file ends before offset " << at + size;
+        return 0;
+    }
+    memcpy(&value, bytes.data() + at, size);
     return value;
+}
+
+uint32_t Load32(const std::string& bytes, size_t at)
+{
+    return LoadField(bytes, at, 4);
+}
+
+uint32_t Load16(const std::string& bytes, size_t at)
+{
+    return LoadField(bytes, at, 2);
 }
 
 // The seal's place: its marker, once in the file.
@@ -88,9 +105,8 @@ size_t ResourcesAt(const std::string& bytes)
 {
     const size_t pe = Load32(bytes, 0x3C);
     const uint32_t resources = Load32(bytes, pe + kOptionalHeader + 96 + 2 * 8);
-    const size_t sections = static_cast<uint8_t>(bytes[pe + 6]) | static_cast<uint8_t>(bytes[pe + 7]) << 8;
-    const size_t table = pe + kOptionalHeader +
-                         (static_cast<uint8_t>(bytes[pe + 20]) | static_cast<uint8_t>(bytes[pe + 21]) << 8);
+    const size_t sections = Load16(bytes, pe + 6);
+    const size_t table = pe + kOptionalHeader + Load16(bytes, pe + 20);
     for (size_t i = 0; i < sections; ++i)
     {
         const size_t header = table + 40 * i;
@@ -258,6 +274,7 @@ protected:
 TEST_P(PackageChecksumSigned, AgreesOnlyWhenSigningAloneChangedIt)
 {
     const std::string setup = ReadFileBytes(SetupExePath());
+    ASSERT_GT(setup.size(), 4096u) << SetupExePath();
     const size_t seal = SealAt(setup);
     const std::string unsigned_ = ResealedWithTail(setup, seal, GetParam().oddBytes);
     ASSERT_TRUE(WriteBytes(folder_ / "Unsigned.exe", unsigned_));
