@@ -10,6 +10,9 @@ shift
 
 if [ -n "${DISPLAY:-}" ] && [ "${1:-}" != "--pictures" ]; then
   echo "run: opening the wizard on $DISPLAY"
+  # The prefix is made before the time the listing counts from: its own files are not the
+  # installation's.
+  "$here/winebed.sh" golden "$build"
   started=$(mktemp)
   trap 'rm -f "$started"' EXIT
   "$here/winebed.sh" person "$build" wine "$build/Setup.exe"

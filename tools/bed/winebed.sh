@@ -374,15 +374,28 @@ run_for_person() {
     echo "winebed: no display to show the programs on" >&2
     return 1
   fi
-  make_golden "$build"
-  copy_golden "$build/wine/golden" "$build/wine/person"
+  # One person's run of a tree at a time: a second would end the first one's programs and
+  # remove its prefix. The lock stays with this script, not with what it starts.
+  mkdir -p "$build/wine"
+  exec 8>"$build/wine/person.lock"
+  if ! flock -n 8; then
+    echo "winebed: a make run of $build is still going: close what it opened first" >&2
+    return 1
+  fi
+  make_golden "$build" 8>&-
+  copy_golden "$build/wine/golden" "$build/wine/person" 8>&-
   export WINEPREFIX=$build/wine/person
+  # Interrupted, the run ends what it started in the person's prefix (the editor, the
+  # program, the server): nothing keeps running after the command has returned.
+  trap 'quiet wineserver -k || true; exit 130' INT
+  trap 'quiet wineserver -k || true; exit 143' TERM
+  trap 'quiet wineserver -k || true; exit 129' HUP
 
   local status=0
-  "$@" || status=$?
+  "$@" 8>&- || status=$?
   # What the command started (an editor, the installed program) outlives it: the server
   # ends once the last of them has.
-  quiet wineserver -w || true
+  quiet wineserver -w 8>&- || true
   return $status
 }
 
