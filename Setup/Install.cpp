@@ -1,5 +1,6 @@
 // The installation run: folders, payloads, readme, shortcuts, the result, and the end
 // of the wizard.
+#include <algorithm>
 #include <cstring>
 
 #include "DirectoryChain.h"
@@ -20,6 +21,25 @@ const char kGroupFolder[] = "\\" PRODUCT_DISPLAY_NAME "\\";
 const char kProgramLink[] = PRODUCT_DISPLAY_NAME ".lnk";
 const char kGuideLink[] = PRODUCT_DISPLAY_NAME " Guide.lnk";
 const char kReadmeLink[] = "Readme.lnk";
+
+// The names the run writes in the destination, each with what a run ended midway left of it:
+// its temporaries, and the compressed copies, which a run deletes again.
+const LeftoverName kDestinationNames[] = {
+    { kProgramPayload.installedName, false },
+    { kProgramPayload.compressedName, true },
+    { kGuidePayload.installedName, false },
+    { kGuidePayload.compressedName, true },
+    { kReadmeFile, false },
+};
+
+// The longest of those names; a temporary is as long as its name.
+size_t LongestNameWritten()
+{
+    size_t longest = 0;
+    for (const LeftoverName& name : kDestinationNames)
+        longest = std::max(longest, strlen(name.name));
+    return longest;
+}
 
 // The all-users folder, else the user's own; empty when neither exists or when the
 // folder leaves no room for `room` more characters (its shortcuts are then left out).
@@ -75,19 +95,13 @@ void CSetupDlg::Install()
         if (folderLength > 0 && !EndsWithBackslash(path, folderLength) && PlaceText(path, folderLength, "\\"))
             ++folderLength;
     }
-    const bool destinationFits = EndsWithBackslash(path, folderLength);
+    // A folder too long for any name the run writes there is not created either.
+    const bool destinationFits =
+        EndsWithBackslash(path, folderLength) && folderLength + LongestNameWritten() < MAX_PATH;
     if (destinationFits)
     {
         CreateDirectoryChain(path);
-        // What a run ended midway left here: its temporaries and compressed copies.
-        const LeftoverName leftovers[] = {
-            { kProgramPayload.installedName, false },
-            { kProgramPayload.compressedName, true },
-            { kGuidePayload.installedName, false },
-            { kGuidePayload.compressedName, true },
-            { kReadmeFile, false },
-        };
-        RemoveLeftovers(path, folderLength, leftovers);
+        RemoveLeftovers(path, folderLength, kDestinationNames);
     }
 
     char desktopLink[MAX_PATH];

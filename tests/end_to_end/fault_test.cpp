@@ -185,7 +185,7 @@ TEST_F(CompressedCopyHeldOpen, TheProgramFailsAndTheOtherItemsAreInstalled)
 }
 
 // The longest folder text, its backslash included, that leaves room for every file name is 246
-// characters; "Orrinvale.ex_" is the longest name and stops fitting first.
+// characters; "Orrinvale.ex_" is the longest name. A longer one fails before any folder is made.
 struct LongDestination
 {
     const char* name;
@@ -193,14 +193,15 @@ struct LongDestination
     bool success;
     bool readmeOpened;
     std::set<std::string> installed;
+    bool folderMade = true;
 };
 
 const LongDestination kLongDestinations[] = {
     { "Long", 240, true, true, { "Orrinvale.exe", "Guide.pdf", "Readme.txt" } },
     // Wine's shell answers "file not found" for a document path of 256 characters.
     { "LongestThatFits", 245, true, false, { "Orrinvale.exe", "Guide.pdf", "Readme.txt" } },
-    { "OneTooLongForTheProgram", 246, false, false, { "Guide.pdf", "Readme.txt" } },
-    { "TooLongForAnyFile", 250, false, false, {} },
+    { "OnePastTheLongestThatFits", 246, false, false, {}, false },
+    { "TooLongForAnyFile", 250, false, false, {}, false },
 };
 
 void PrintTo(const LongDestination& row, std::ostream* out)
@@ -226,13 +227,15 @@ TEST_P(LongDestinationInstall, FilesThatDoNotFitAreNotCreated)
     {
         EXPECT_TRUE(HoldsInput(folder, name));
     }
-    // Nothing outside the destination: only the folders that lead to it.
+    // Nothing outside the destination: only the folders that lead to it, or none at all.
     std::set<std::string> tree;
-    for (size_t at = destination.find('\\', 7); at != std::string::npos; at = destination.find('\\', at + 1))
+    for (size_t at = destination.find('\\', 7); row.folderMade && at != std::string::npos;
+         at = destination.find('\\', at + 1))
     {
         tree.insert(destination.substr(7, at - 7));
     }
-    tree.insert(destination.substr(7));
+    if (row.folderMade)
+        tree.insert(destination.substr(7));
     for (const std::string& name : row.installed)
         tree.insert(destination.substr(7) + "\\" + name);
     EXPECT_EQ(TreeUnder(kScenarioRoot), tree);
