@@ -43,7 +43,9 @@ void CSetupDlg::OnBrowse()
     if (chosen == nullptr)
         return;
 
-    if (GetPathFromItemList(chosen, chosenPath) && chosenPath[0] != '\0')
+    // A folder whose name the code page cannot spell has no path this program can use.
+    if (GetPathFromItemList(chosen, chosenPath) && chosenPath[0] != '\0' &&
+        !HoldsUnspellableCharacter(chosenPath))
         m_edits[kDestination].SetWindowText(chosenPath);
     else
         MessageBox("The selected path could not be validated as an accepted path.\n"

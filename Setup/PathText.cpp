@@ -55,3 +55,13 @@ bool BeginsWithDriveRoot(const char* path)
 {
     return path[0] != '\0' && NextCharacter(path, 0) == 1 && path[1] == ':' && path[2] == '\\';
 }
+
+bool HoldsUnspellableCharacter(const char* path)
+{
+    for (size_t at = 0; path[at] != '\0'; at = NextCharacter(path, at))
+    {
+        if (path[at] == '?')
+            return true;
+    }
+    return false;
+}

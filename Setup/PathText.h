@@ -38,3 +38,7 @@ void DropCutCharacter(char* text);
 // Whether the path begins with a drive's root: a one-byte character, a colon and a backslash
 // ("C:\").
 bool BeginsWithDriveRoot(const char* path);
+
+// Whether the path holds a '?' character: no file name can, and the ANSI calls put one for a
+// character the code page lacks, so such a path names no folder.
+bool HoldsUnspellableCharacter(const char* path);
