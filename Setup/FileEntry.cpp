@@ -3,23 +3,21 @@
 #include "LockRetry.h"
 #include "TemporaryFile.h"
 
-bool FileEntryAttributes(LPCSTR path, DWORD& attributes)
+bool FindFileEntry(LPCSTR path, WIN32_FIND_DATAA& entry)
 {
-    WIN32_FIND_DATAA entry;
     HANDLE search = ::FindFirstFileA(path, &entry);
     if (search == INVALID_HANDLE_VALUE)
         return false;
     ::FindClose(search);
-    attributes = entry.dwFileAttributes;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 void RemoveEntry(LPCSTR path)
 {
-    DWORD attributes = 0;
-    if (!FileEntryAttributes(path, attributes))
+    WIN32_FIND_DATAA entry;
+    if (!FindFileEntry(path, entry))
         return;
     CTemporaryFile scratch;
-    if (scratch.Create(path) && scratch.Commit())
+    if (scratch.Create(path) && scratch.CommitMarked())
         DeleteFileRetryingLocks(path);
 }

@@ -3,9 +3,9 @@
 
 #include <windows.h>
 
-// The attributes of the non-folder entry at path, as its folder lists them; FALSE when there
-// is none. A link counts even when it leads nowhere.
-bool FileEntryAttributes(LPCSTR path, DWORD& attributes);
+// The non-folder entry at path, as its folder lists it; FALSE when there is none. A link counts
+// even when it leads nowhere.
+bool FindFileEntry(LPCSTR path, WIN32_FIND_DATAA& entry);
 
 // Removes the file entry at path itself. Deleting a name that is a link follows the link
 // under Wine, so a new empty file is first moved over the name and then deleted; both try

@@ -41,16 +41,46 @@ size_t LongestNameWritten()
     return longest;
 }
 
+// The names the run writes beside the shortcuts, which it frees by moving a marked empty file
+// over them.
+const LeftoverName kDesktopNames[] = { { kProgramLink, false, true } };
+const LeftoverName kGroupNames[] = {
+    { kProgramLink, false, true },
+    { kGuideLink, false, true },
+    { kReadmeLink, false, true },
+};
+
+// What a run ended midway left beside its shortcuts below a shell folder.
+template <size_t N>
+void RemoveShortcutLeftovers(const char* shellFolder, const char* below, const LeftoverName (&names)[N])
+{
+    char folder[MAX_PATH];
+    if (shellFolder[0] != '\0' && PlaceText(folder, 0, shellFolder) &&
+        PlaceText(folder, strlen(folder), below))
+        RemoveLeftovers(folder, names);
+}
+
 // The all-users folder, else the user's own; empty when neither exists or when the
-// folder leaves no room for `room` more characters (its shortcuts are then left out).
-void FindShellFolder(int commonCsidl, int ownCsidl, char (&folder)[MAX_PATH], size_t room)
+// folder leaves no room for `room` more characters (its shortcuts are then left out). Both are
+// looked up, since an earlier run may have used either, and what a run ended midway left beside
+// the shortcuts in each, `below` it, is removed.
+template <size_t N>
+void FindShellFolder(int commonCsidl, int ownCsidl, char (&folder)[MAX_PATH], size_t room, const char* below,
+                     const LeftoverName (&names)[N])
 {
     folder[0] = '\0';
-    if (GetShellFolderPath(commonCsidl, SHGFP_TYPE_DEFAULT, folder) != S_OK || folder[0] == '\0')
-    {
+    const bool common =
+        GetShellFolderPath(commonCsidl, SHGFP_TYPE_DEFAULT, folder) == S_OK && folder[0] != '\0';
+    if (!common)
         folder[0] = '\0';
-        GetShellFolderPath(ownCsidl, SHGFP_TYPE_DEFAULT, folder);
-    }
+    char own[MAX_PATH];
+    own[0] = '\0';
+    const bool ownFound = GetShellFolderPath(ownCsidl, SHGFP_TYPE_DEFAULT, own) == S_OK;
+    RemoveShortcutLeftovers(folder, below, names);
+    if (ownFound)
+        RemoveShortcutLeftovers(own, below, names);
+    if (!common)
+        PlaceText(folder, 0, own);
     if (strlen(folder) + room >= MAX_PATH)
         folder[0] = '\0';
 }
@@ -101,15 +131,15 @@ void CSetupDlg::Install()
     if (destinationFits)
     {
         CreateDirectoryChain(path);
-        RemoveLeftovers(path, folderLength, kDestinationNames);
+        RemoveLeftovers(path, kDestinationNames);
     }
 
     char desktopLink[MAX_PATH];
     char programsPath[MAX_PATH];
     FindShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOPDIRECTORY, desktopLink,
-                    sizeof kDesktopLinkName - 1);
+                    sizeof kDesktopLinkName - 1, "\\", kDesktopNames);
     FindShellFolder(CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS, programsPath,
-                    sizeof kGroupFolder - 1 + sizeof kGuideLink - 1);
+                    sizeof kGroupFolder - 1 + sizeof kGuideLink - 1, kGroupFolder, kGroupNames);
     if (desktopLink[0] != '\0')
         PlaceText(desktopLink, strlen(desktopLink), kDesktopLinkName);
     if (programsPath[0] != '\0')

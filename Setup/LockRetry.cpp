@@ -47,5 +47,5 @@ BOOL MoveFileOverRetryingLocks(LPCSTR from, LPCSTR to)
 
 BOOL DeleteFileRetryingLocks(LPCSTR path)
 {
-    return RetryingLocks([&] { return ::DeleteFileA(path); }, path);
+    return RetryingLocks([&] { return DeleteFileAt(path); }, path);
 }

@@ -14,15 +14,18 @@
 const int kTemporariesPerName = 10;
 BOOL TemporaryName(LPCSTR finalPath, int number, char (&temporaryPath)[MAX_PATH]);
 
-// A temporary carries a mark until it is complete, so that a later run tells what an
-// interrupted one left from a user's file of such a name: the read-only attribute, the one
-// attribute every file system keeps (FAT and NTFS; under Wine the Unix permission bits, on a
-// tmpfs too, where the attributes Wine keeps in extended attributes may be lost). A folder or
-// a link is never a temporary.
+// A temporary carries a mark at every moment of its life, so that a later run tells what an
+// interrupted one left from a user's file of such a name. While it is written, the read-only
+// attribute, the one attribute every file system keeps (FAT and NTFS; under Wine the Unix
+// permission bits, on a tmpfs too, where the attributes Wine keeps in extended attributes may be
+// lost). Windows neither deletes nor replaces a read-only file, so before a temporary is moved
+// or deleted it is given the second mark, a last-write time early in 1980 that no file written
+// since has, and only then loses the first: one step each, so a kill between any two leaves a
+// mark. A folder or a link is never a temporary.
 const DWORD kTemporaryMark = FILE_ATTRIBUTE_READONLY;
-bool CarriesTemporaryMark(DWORD attributes);
-// Sets or clears the mark on the file at path, leaving its other attributes as they are.
-BOOL SetTemporaryMark(LPCSTR path, bool marked);
+bool CarriesTemporaryMark(const WIN32_FIND_DATAA& entry);
+// Trades the read-only mark of the leftover at path for the time mark, so that it can go.
+BOOL TradeMarksAt(LPCSTR path);
 
 // One file being written: the owner of its temporary from creation until the temporary
 // has taken the final name, or has been removed when it never does.
@@ -42,16 +45,23 @@ public:
     {
         return m_file.Get();
     }
-    // Clears the mark of the complete file, closes it and moves it over the final name,
-    // replacing the entry there (never what a link there leads to), trying again while the
-    // file is locked for a moment. FALSE when any of it fails; the temporary then goes.
+    // Closes the complete file and moves it over the final name, replacing the entry there
+    // (never what a link there leads to), trying again while the file is locked for a moment;
+    // the file then gets the time it was written. FALSE when any of it fails; the temporary
+    // then goes.
     BOOL Commit();
+    // The same for an empty file that frees the final name, which is deleted at once: it keeps
+    // the time mark there, so that a kill before the deletion leaves a file the next run knows.
+    BOOL CommitMarked();
 
 private:
+    BOOL MoveOver(bool restoreTime);
+    BOOL TradeMarks();
     void Remove();
 
     CScopedHandle m_file;
     char m_path[MAX_PATH] = "";
     char m_finalPath[MAX_PATH] = "";
+    FILETIME m_written = {};
     bool m_committed = false;
 };

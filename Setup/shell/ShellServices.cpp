@@ -43,7 +43,27 @@ void CreateFolder(LPCSTR path)
     ::CreateDirectoryA(path, nullptr);
 }
 
+HANDLE CreateNewFile(LPCSTR path, DWORD attributes)
+{
+    return ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+}
+
+BOOL SetWriteTime(HANDLE file, const FILETIME& time)
+{
+    return ::SetFileTime(file, nullptr, nullptr, &time);
+}
+
+BOOL SetAttributes(LPCSTR path, DWORD attributes)
+{
+    return ::SetFileAttributesA(path, attributes);
+}
+
 BOOL MoveFileOver(LPCSTR from, LPCSTR to)
 {
     return ::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING);
+}
+
+BOOL DeleteFileAt(LPCSTR path)
+{
+    return ::DeleteFileA(path);
 }

@@ -14,5 +14,11 @@ HRESULT GetShellAllocator(IMalloc** allocator);
 void OpenWithShell(LPCSTR file, LPCSTR directory);
 HRESULT CreateShellLink(IShellLinkA** link);
 void CreateFolder(LPCSTR path);
+// Creates a new file, open for writing and shared with nobody; fails on any entry of the name.
+HANDLE CreateNewFile(LPCSTR path, DWORD attributes);
+// Sets the last-write time of an open file.
+BOOL SetWriteTime(HANDLE file, const FILETIME& time);
+BOOL SetAttributes(LPCSTR path, DWORD attributes);
 // Moves a file over another name in one step, replacing the entry there.
 BOOL MoveFileOver(LPCSTR from, LPCSTR to);
+BOOL DeleteFileAt(LPCSTR path);

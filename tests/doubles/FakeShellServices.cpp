@@ -13,14 +13,21 @@
 //   FAKE_SHELL_MOVE=                RECORD | REFUSE_READ_ONLY  log each file move and its result;
 //                                   REFUSE_READ_ONLY also refuses, as Windows does, to replace a
 //                                   read-only file
-//   FAKE_SHELL_HOLD=milliseconds    before the first try of each file move, the program that
-//   FAKE_SHELL_HOLDER=path          FAKE_SHELL_HOLDER names holds the file being moved open,
-//                                   unshared, for that long, as a scanner holds a new file
+//   FAKE_SHELL_DELETE=RECORD        log each file deletion and its result
+//   FAKE_SHELL_HOLD=milliseconds    before the first try of each file move and each deletion,
+//   FAKE_SHELL_HOLDER=path          the program that FAKE_SHELL_HOLDER names holds the file being
+//                                   moved or deleted open, unshared, for that long, as a scanner
+//                                   holds a new file
+//   FAKE_SHELL_KILL=WHEN:CALL:NAME[:N]  ends the process at once, as a kill would, BEFORE or AFTER
+//                                   the Nth (1st) call of CreateNewFile, SetWriteTime, SetAttributes,
+//                                   MoveFileOver or DeleteFileAt on a path that holds NAME (for a
+//                                   move its source), and logs "Killed|WHEN|CALL|path" first
 #include "shell/ShellServices.h"
 
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -84,8 +91,40 @@ bool IsReadOnly(LPCSTR path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-// The move whose last try failed: its next try is a retry, met by no new hold.
+// The move or deletion whose last try failed: its next try is a retry, met by no new hold.
 std::string lastFailedMove;
+std::string lastFailedDelete;
+
+// Ends the process when FAKE_SHELL_KILL names this moment of this call on this path.
+void KillAt(const char* when, const char* call, const std::string& path)
+{
+    static int seen = 0;
+    const std::string setting = Setting("FAKE_SHELL_KILL");
+    const size_t first = setting.find(':');
+    const size_t second = first == std::string::npos ? first : setting.find(':', first + 1);
+    if (second == std::string::npos)
+        return;
+    const size_t third = setting.find(':', second + 1);
+    const std::string name =
+        setting.substr(second + 1, third == std::string::npos ? third : third - second - 1);
+    const int count = third == std::string::npos ? 1 : std::atoi(setting.c_str() + third + 1);
+    if (setting.compare(0, first, when) != 0 || setting.compare(first + 1, second - first - 1, call) != 0 ||
+        path.find(name) == std::string::npos || ++seen != count)
+        return;
+    FakeShellLog((std::string("Killed|") + when + "|" + call + "|" + path).c_str());
+    ::TerminateProcess(::GetCurrentProcess(), 9);
+}
+
+// The path of an open file, for the kill's match; Wine gives it with a "\\?\" before it.
+std::string PathOf(HANDLE file)
+{
+    using GetFinalPath = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+    const auto get = reinterpret_cast<GetFinalPath>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
+    char path[MAX_PATH];
+    const DWORD length = get != nullptr ? get(file, path, sizeof path, 0) : 0;
+    return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
+}
 
 bool fakedBrowse = false;
 std::string fakedBrowsePath;
@@ -315,6 +354,40 @@ void CreateFolder(LPCSTR path)
         ::CreateDirectoryA(path, nullptr);
 }
 
+HANDLE CreateNewFile(LPCSTR path, DWORD attributes)
+{
+    KillAt("BEFORE", "CreateNewFile", path);
+    const HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+    const DWORD error = ::GetLastError();
+    if (file != INVALID_HANDLE_VALUE)
+        KillAt("AFTER", "CreateNewFile", path);
+    ::SetLastError(error);
+    return file;
+}
+
+BOOL SetWriteTime(HANDLE file, const FILETIME& time)
+{
+    const std::string path = PathOf(file);
+    KillAt("BEFORE", "SetWriteTime", path);
+    const BOOL set = ::SetFileTime(file, nullptr, nullptr, &time);
+    const DWORD error = ::GetLastError();
+    if (set)
+        KillAt("AFTER", "SetWriteTime", path);
+    ::SetLastError(error);
+    return set;
+}
+
+BOOL SetAttributes(LPCSTR path, DWORD attributes)
+{
+    KillAt("BEFORE", "SetAttributes", path);
+    const BOOL set = ::SetFileAttributesA(path, attributes);
+    const DWORD error = ::GetLastError();
+    if (set)
+        KillAt("AFTER", "SetAttributes", path);
+    ::SetLastError(error);
+    return set;
+}
+
 BOOL MoveFileOver(LPCSTR from, LPCSTR to)
 {
     const std::string setting = Setting("FAKE_SHELL_MOVE");
@@ -322,6 +395,7 @@ BOOL MoveFileOver(LPCSTR from, LPCSTR to)
     const std::string move = std::string(from) + "|" + to;
     if (!hold.empty() && move != lastFailedMove)
         HoldForAMoment(from, hold);
+    KillAt("BEFORE", "MoveFileOver", from);
     BOOL moved = FALSE;
     DWORD error = ERROR_ACCESS_DENIED;
     if (setting != "REFUSE_READ_ONLY" || !IsReadOnly(to))
@@ -333,6 +407,26 @@ BOOL MoveFileOver(LPCSTR from, LPCSTR to)
     if (!setting.empty())
         FakeShellLog(
             ("MoveFileOver|" + move + "|" + (moved ? "ok" : "error " + std::to_string(error))).c_str());
+    KillAt("AFTER", "MoveFileOver", from);
     ::SetLastError(error);
     return moved;
+}
+
+BOOL DeleteFileAt(LPCSTR path)
+{
+    const std::string hold = Setting("FAKE_SHELL_HOLD");
+    if (!hold.empty() && path != lastFailedDelete)
+        HoldForAMoment(path, hold);
+    KillAt("BEFORE", "DeleteFileAt", path);
+    const BOOL deleted = ::DeleteFileA(path);
+    const DWORD error = deleted ? ERROR_SUCCESS : ::GetLastError();
+    lastFailedDelete = deleted ? std::string() : std::string(path);
+    if (Setting("FAKE_SHELL_DELETE") == "RECORD")
+        FakeShellLog(
+            (std::string("DeleteFileAt|") + path + "|" + (deleted ? "ok" : "error " + std::to_string(error)))
+                .c_str());
+    if (deleted)
+        KillAt("AFTER", "DeleteFileAt", path);
+    ::SetLastError(error);
+    return deleted;
 }

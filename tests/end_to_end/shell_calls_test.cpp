@@ -77,10 +77,13 @@ Calls Opening()
            Calls{ kPressedInstall };
 }
 
-Calls AllUsersFolders()
+// Both folders of each kind are asked for, the all-users one first: the installer looks for what
+// an interrupted run left beside its shortcuts in either.
+Calls ShellFolders()
 {
     return Query(CSIDL_COMMON_DESKTOPDIRECTORY, SHGFP_TYPE_DEFAULT) +
-           Query(CSIDL_COMMON_PROGRAMS, SHGFP_TYPE_DEFAULT);
+           Query(CSIDL_DESKTOPDIRECTORY, SHGFP_TYPE_DEFAULT) +
+           Query(CSIDL_COMMON_PROGRAMS, SHGFP_TYPE_DEFAULT) + Query(CSIDL_PROGRAMS, SHGFP_TYPE_DEFAULT);
 }
 
 Calls DesktopLink(const Places& run)
@@ -131,7 +134,7 @@ const CallsCase kCallsCases[] = {
       false,
       [](const Places& run)
       {
-          return Opening() + Chain(run.folder) + AllUsersFolders() + DesktopLink(run) + MenuLinks(run) +
+          return Opening() + Chain(run.folder) + ShellFolders() + DesktopLink(run) + MenuLinks(run) +
                  Calls{ kAnswered } + OpenReadme(run) + StartProgram(run);
       } },
     { "NoOption",
@@ -140,7 +143,7 @@ const CallsCase kCallsCases[] = {
       {},
       false,
       [](const Places& run)
-      { return Opening() + Chain(run.folder) + AllUsersFolders() + Calls{ kAnswered } + OpenReadme(run); } },
+      { return Opening() + Chain(run.folder) + ShellFolders() + Calls{ kAnswered } + OpenReadme(run); } },
     { "StartMenuAndLaunch",
       "C:\\e2e\\calls",
       { false, true, true },
@@ -148,10 +151,10 @@ const CallsCase kCallsCases[] = {
       false,
       [](const Places& run)
       {
-          return Opening() + Chain(run.folder) + AllUsersFolders() + MenuLinks(run) + Calls{ kAnswered } +
+          return Opening() + Chain(run.folder) + ShellFolders() + MenuLinks(run) + Calls{ kAnswered } +
                  OpenReadme(run) + StartProgram(run);
       } },
-    // The user's own folder is asked for, with the same flags, when the all-users one fails.
+    // The user's own folder is used, asked for with the same flags, when the all-users one fails.
     { "OwnFolders",
       "C:\\e2e\\calls",
       { true, true, false },
@@ -159,10 +162,7 @@ const CallsCase kCallsCases[] = {
       true,
       [](const Places& run)
       {
-          return Opening() + Chain(run.folder) + Query(CSIDL_COMMON_DESKTOPDIRECTORY, SHGFP_TYPE_DEFAULT) +
-                 Query(CSIDL_DESKTOPDIRECTORY, SHGFP_TYPE_DEFAULT) +
-                 Query(CSIDL_COMMON_PROGRAMS, SHGFP_TYPE_DEFAULT) +
-                 Query(CSIDL_PROGRAMS, SHGFP_TYPE_DEFAULT) + DesktopLink(run) + MenuLinks(run) +
+          return Opening() + Chain(run.folder) + ShellFolders() + DesktopLink(run) + MenuLinks(run) +
                  Calls{ kAnswered } + OpenReadme(run);
       } },
     // Below a file: no item can be written, so no link is made and nothing is opened.
@@ -171,8 +171,7 @@ const CallsCase kCallsCases[] = {
       { true, true, true },
       {},
       false,
-      [](const Places& run)
-      { return Opening() + Chain(run.folder) + AllUsersFolders() + Calls{ kAnswered }; } },
+      [](const Places& run) { return Opening() + Chain(run.folder) + ShellFolders() + Calls{ kAnswered }; } },
 };
 
 class ShellCallsOfAnInstallation : public InstallationScenario,

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "BuildTree.h"
 #include "FakeShellSession.h"
 #include "Files.h"
+#include "FileEntry.h"
 #include "Leftovers.h"
 #include "ScratchFolder.h"
 #include "TemporaryFile.h"
@@ -71,6 +73,32 @@ TEST_F(LockRetryCalls, AFileHeldForAMomentIsMovedOnceItIsFree)
     EXPECT_EQ(std::set<std::string>{ "Orrinvale.exe" }, NamesIn(folder_.Path()));
 }
 
+// Freeing a name: an empty new file is moved over it and then deleted. The scanner holds the
+// empty file before the move and again, at the freed name, before the deletion; each is tried
+// again until the file is free.
+TEST_F(LockRetryCalls, AFreedNameHeldForAMomentIsDeletedOnceItIsFree)
+{
+    shell_.Set("FAKE_SHELL_DELETE", "RECORD");
+    shell_.Set("FAKE_SHELL_HOLD", "600");
+    const std::string holder = BuildPath("tests\\file_holder.exe");
+    shell_.Set("FAKE_SHELL_HOLDER", holder.c_str());
+    ASSERT_TRUE(WriteBytes(Final(), "the earlier file"));
+
+    RemoveEntry(Final().c_str());
+
+    EXPECT_TRUE(NamesIn(folder_.Path()).empty());
+    const std::vector<std::string> calls = shell_.Calls();
+    const std::string deletion = "DeleteFileAt|" + Final() + "|";
+    const auto held = std::find(calls.begin(), calls.end(), "HoldFile|" + Final());
+    ASSERT_NE(held, calls.end()) << "the freed name was held before its deletion";
+    ASSERT_GE(calls.end() - held, 3) << "held, refused, deleted";
+    for (auto call = held + 1; call + 1 != calls.end(); ++call)
+    {
+        EXPECT_EQ(deletion + "error 32", *call) << "a sharing violation, then a try again";
+    }
+    EXPECT_EQ(deletion + "ok", calls.back());
+}
+
 TEST_F(LockRetryCalls, AFinalNameHeldForGoodIsTriedAgainThenFails)
 {
     ASSERT_TRUE(WriteBytes(Final(), "the earlier file"));
@@ -113,11 +141,9 @@ TEST_F(LockRetryCalls, LeftoversGoWhereReadOnlyFilesCannotBeReplaced)
     ASSERT_TRUE(WriteBytes(folder_ / "Orrinvale.~e3", "left by a killed run"));
     ASSERT_TRUE(::SetFileAttributesA((folder_ / "Orrinvale.~e3").c_str(), FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(WriteBytes(folder_ / "Orrinvale.~e5", "a user's file"));
-    char workingPath[MAX_PATH];
-    snprintf(workingPath, sizeof workingPath, "%s", folder_.Path().c_str());
     const LeftoverName names[] = { { "Orrinvale.exe", false } };
 
-    RemoveLeftovers(workingPath, folder_.Path().size(), names);
+    RemoveLeftovers(folder_.Path().c_str(), names);
 
     EXPECT_EQ(std::set<std::string>{ "Orrinvale.~e5" }, NamesIn(folder_.Path()));
     EXPECT_EQ("a user's file", ReadFileBytes(folder_ / "Orrinvale.~e5"));

@@ -166,12 +166,11 @@ TEST_F(InstallerPayloadFault, LeftoversOfTheNamesAreRemovedAndNothingElse)
         ASSERT_TRUE(WriteBytes(folder_ / name, name)) << name;
     }
     ASSERT_TRUE(CreateFolders(folder_ / "Orrinvale.~e5"));
-    snprintf(workingPath_, sizeof workingPath_, "%s", folder_.Path().c_str());
     const LeftoverName names[] = { { kProgramPayload.installedName, false },
                                    { kProgramPayload.compressedName, true },
                                    { "Readme.txt", false } };
 
-    RemoveLeftovers(workingPath_, folder_.Path().size(), names);
+    RemoveLeftovers(folder_.Path().c_str(), names);
 
     const std::set<std::string> kept = {
         "Orrinvale.~e7", "ORRINVALE.~E3", "Orrinvale.~_2", "Orrinvale.exe", "Orrinvale.~x0", "Orrinvale.~e10",
@@ -189,5 +188,42 @@ TEST_F(InstallerPayloadFault, LeftoversOfTheNamesAreRemovedAndNothingElse)
     {
         ::SetFileAttributesA((folder_ / name).c_str(), FILE_ATTRIBUTE_NORMAL);
     }
+}
+
+// Every temporary of a name taken, by a user's file and by leftovers of killed runs, some with
+// the read-only mark and some with the time mark that replaces it: no sibling is free for the
+// empty file that frees a name, and the leftovers still go.
+TEST_F(InstallerPayloadFault, LeftoversAtEveryTemporaryOfANameAllGo)
+{
+    FILETIME markTime = {};
+    SYSTEMTIME early = {};
+    early.wYear = 1980;
+    early.wMonth = 1;
+    early.wDay = 2;
+    early.wHour = 12;
+    ASSERT_TRUE(::SystemTimeToFileTime(&early, &markTime));
+    for (int number = 0; number < 10; ++number)
+    {
+        const std::string name = "Orrinvale.~e" + std::to_string(number);
+        ASSERT_TRUE(WriteBytes(folder_ / name, name)) << name;
+        if (number == 5)
+            continue;
+        if (number % 2 == 0)
+        {
+            ASSERT_TRUE(::SetFileAttributesA((folder_ / name).c_str(), FILE_ATTRIBUTE_READONLY)) << name;
+            continue;
+        }
+        const HANDLE file = ::CreateFileA((folder_ / name).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                          OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file) << name;
+        EXPECT_TRUE(::SetFileTime(file, nullptr, nullptr, &markTime)) << name;
+        ::CloseHandle(file);
+    }
+    const LeftoverName names[] = { { kProgramPayload.installedName, false } };
+
+    RemoveLeftovers(folder_.Path().c_str(), names);
+
+    EXPECT_EQ(std::set<std::string>{ "Orrinvale.~e5" }, NamesIn(folder_.Path()));
+    EXPECT_EQ("Orrinvale.~e5", ReadFileBytes(folder_ / "Orrinvale.~e5"));
 }
 }

@@ -28,6 +28,17 @@ DWORD Attributes(const std::string& path)
     return ::GetFileAttributesA(path.c_str());
 }
 
+// Whether the entry as its folder lists it carries the temporaries' mark.
+bool Marked(const std::string& path)
+{
+    WIN32_FIND_DATAA entry;
+    const HANDLE search = ::FindFirstFileA(path.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    ::FindClose(search);
+    return CarriesTemporaryMark(entry);
+}
+
 class TemporaryFile : public ::testing::Test
 {
 protected:
@@ -47,13 +58,14 @@ TEST_F(TemporaryFile, IsMarkedWhileWrittenAndTakesTheFinalNameUnmarkedOnCommit)
     ASSERT_TRUE(Write(file.Handle(), kContent));
 
     EXPECT_EQ((std::set<std::string>{ "Readme.txt", "Readme.~t0" }), NamesIn(folder_.Path()));
-    EXPECT_TRUE(CarriesTemporaryMark(Attributes(folder_ / "Readme.~t0")));
+    EXPECT_TRUE(Marked(folder_ / "Readme.~t0"));
     EXPECT_EQ("the earlier file", ReadFileBytes(Final()));
 
     ASSERT_TRUE(file.Commit());
     EXPECT_EQ(std::set<std::string>{ "Readme.txt" }, NamesIn(folder_.Path()));
     EXPECT_EQ(kContent, ReadFileBytes(Final()));
     EXPECT_EQ(0u, Attributes(Final()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(Marked(Final())) << "the final file keeps a mark: the time it was written is not back";
 }
 
 TEST_F(TemporaryFile, NotCommittedGoesMarkAndAll)
@@ -74,7 +86,7 @@ TEST_F(TemporaryFile, PassesOverAUsersFileOfItsNameAndLeavesIt)
     CTemporaryFile file;
     ASSERT_TRUE(file.Create(Final().c_str()));
     ASSERT_TRUE(Write(file.Handle(), kContent));
-    EXPECT_TRUE(CarriesTemporaryMark(Attributes(folder_ / "Readme.~t1")));
+    EXPECT_TRUE(Marked(folder_ / "Readme.~t1"));
 
     ASSERT_TRUE(file.Commit());
     EXPECT_EQ((std::set<std::string>{ "Readme.txt", "Readme.~t0" }), NamesIn(folder_.Path()));
