@@ -10,6 +10,7 @@
 #include "ProductNames.h"
 #include "SetupDlg.h"
 #include "Shortcut.h"
+#include "WorkingPath.h"
 #include "resource.h"
 #include "shell/ShellServices.h"
 
@@ -85,26 +86,33 @@ void FindShellFolder(int commonCsidl, int ownCsidl, char (&folder)[MAX_PATH], si
         folder[0] = '\0';
 }
 
-// The folder text without its trailing backslash, but for a root ("C:\", or "\" alone, the
-// current drive's): the drive alone names the installer's current folder on it, which may lie
-// anywhere below the root, and an empty text names the installer's current folder itself.
-void StartFolderOf(const char* path, size_t folderLength, char (&folder)[MAX_PATH])
+// The folder's text without its trailing backslash, its root kept, as the readme's opening
+// and the program's launch give it.
+void StartFolderOf(CWorkingPath& path, char (&folder)[MAX_PATH])
 {
-    const bool root = folderLength == 1 || (folderLength == 3 && BeginsWithDriveRoot(path));
-    const size_t length = folderLength > 0 && !root ? folderLength - 1 : folderLength;
-    memcpy(folder, path, length);
+    const size_t length = FolderTextLength(path.Folder(), path.FolderLength() - 1);
+    memcpy(folder, path.Text(), length);
     folder[length] = '\0';
 }
 
-// A shortcut's target, and so its working directory, in full: a destination typed relative to
-// the installer's current folder or drive ("Orrinvale", "C:Orrinvale", "\Orrinvale", ".") names
-// a place that the opener of the shortcut, elsewhere, would take for another.
-void ShortcutTargetOf(const char* path, char (&target)[MAX_PATH])
+// The shortcuts' targets, and so their working directories, lie in the folder in full: a
+// destination typed relative to the installer's current folder or drive ("Orrinvale",
+// "C:Orrinvale", "\Orrinvale", ".") names a place that the opener of a shortcut, elsewhere, would
+// take for another. The folder as typed when its full path cannot be had.
+void FullFolderOf(const char* folder, CWorkingPath& full)
 {
-    const bool full = BeginsWithDriveRoot(path) || (path[0] == '\\' && path[1] == '\\');
-    const DWORD length = full ? 0 : ::GetFullPathNameA(path, MAX_PATH, target, nullptr);
-    if (length == 0 || length >= MAX_PATH)
-        PlaceText(target, 0, path);
+    const bool isFull = BeginsWithDriveRoot(folder) || (folder[0] == '\\' && folder[1] == '\\');
+    char text[MAX_PATH];
+    const DWORD length = isFull ? 0 : ::GetFullPathNameA(folder, MAX_PATH, text, nullptr);
+    if (length == 0 || length >= MAX_PATH || !EndsWithBackslash(text, length) || !full.SetFolder(text))
+        full.SetFolder(folder);
+}
+
+// The full path of the file the working path names, placed after the full folder; the working
+// path itself when that does not fit.
+const char* ShortcutTargetOf(const CWorkingPath& path, const char* name, CWorkingPath& fullFolder)
+{
+    return fullFolder.PlaceName(name) ? fullFolder.Text() : path.Text();
 }
 }
 
@@ -115,23 +123,27 @@ void CSetupDlg::Install()
 
     // A destination that leaves no room for the backslash or a file name fails
     // every file of the run rather than installing into a shortened path.
-    char path[MAX_PATH];
-    path[0] = '\0';
+    char typed[MAX_PATH];
+    typed[0] = '\0';
     size_t folderLength = 0;
     if (m_edits[kDestination].GetWindowTextLength() < MAX_PATH)
     {
-        m_edits[kDestination].GetWindowText(path, MAX_PATH);
-        folderLength = strlen(path);
-        if (folderLength > 0 && !EndsWithBackslash(path, folderLength) && PlaceText(path, folderLength, "\\"))
+        m_edits[kDestination].GetWindowText(typed, MAX_PATH);
+        folderLength = strlen(typed);
+        if (folderLength > 0 && !EndsWithBackslash(typed, folderLength) &&
+            PlaceText(typed, folderLength, "\\"))
             ++folderLength;
     }
     // A folder too long for any name the run writes there is not created either.
-    const bool destinationFits =
-        EndsWithBackslash(path, folderLength) && folderLength + LongestNameWritten() < MAX_PATH;
+    CWorkingPath path;
+    const bool destinationFits = EndsWithBackslash(typed, folderLength) &&
+                                 folderLength + LongestNameWritten() < MAX_PATH && path.SetFolder(typed);
+    CWorkingPath fullFolder;
     if (destinationFits)
     {
-        CreateDirectoryChain(path);
-        RemoveLeftovers(path, kDestinationNames);
+        CreateDirectoryChain(path.Folder());
+        RemoveLeftovers(path.Folder(), kDestinationNames);
+        FullFolderOf(path.Folder(), fullFolder);
     }
 
     char desktopLink[MAX_PATH];
@@ -148,43 +160,41 @@ void CSetupDlg::Install()
 
     const bool desktopShortcut = m_checks[kDesktopShortcut].GetCheck() != 0 && desktopLink[0] != '\0';
     const bool menuShortcuts = m_checks[kStartMenuShortcuts].GetCheck() != 0 && programsBaseLength > 0;
-    char target[MAX_PATH];
 
-    if (!destinationFits || !ExtractPayload(path, folderLength, kProgramPayload))
+    if (!destinationFits || !ExtractPayload(path, kProgramPayload))
     {
         succeeded = false;
     }
     else
     {
-        ShortcutTargetOf(path, target);
+        const char* target = ShortcutTargetOf(path, kProgramPayload.installedName, fullFolder);
         if (desktopShortcut)
             CreateShortcut(target, desktopLink, PRODUCT_DISPLAY_NAME);
         if (menuShortcuts && PlaceText(programsPath, programsBaseLength, kProgramLink))
             CreateShortcut(target, programsPath, PRODUCT_DISPLAY_NAME);
-        RemoveCompressedCopy(path, folderLength, kProgramPayload);
+        RemoveCompressedCopy(path, kProgramPayload);
     }
 
-    if (!destinationFits || !ExtractPayload(path, folderLength, kGuidePayload))
+    if (!destinationFits || !ExtractPayload(path, kGuidePayload))
     {
         succeeded = false;
     }
     else
     {
-        ShortcutTargetOf(path, target);
         if (menuShortcuts && PlaceText(programsPath, programsBaseLength, kGuideLink))
-            CreateShortcut(target, programsPath, PRODUCT_DISPLAY_NAME " Guide");
-        RemoveCompressedCopy(path, folderLength, kGuidePayload);
+            CreateShortcut(ShortcutTargetOf(path, kGuidePayload.installedName, fullFolder), programsPath,
+                           PRODUCT_DISPLAY_NAME " Guide");
+        RemoveCompressedCopy(path, kGuidePayload);
     }
 
-    if (!destinationFits || !PlaceText(path, folderLength, kReadmeFile) ||
-        !WriteResourceFile(path, IDR_README_TEXT, "TEXT"))
+    if (!destinationFits || !path.PlaceName(kReadmeFile) ||
+        !WriteResourceFile(path.Text(), IDR_README_TEXT, "TEXT"))
     {
         succeeded = false;
     }
     else if (menuShortcuts && PlaceText(programsPath, programsBaseLength, kReadmeLink))
     {
-        ShortcutTargetOf(path, target);
-        CreateShortcut(target, programsPath, "Readme");
+        CreateShortcut(ShortcutTargetOf(path, kReadmeFile, fullFolder), programsPath, "Readme");
     }
 
     ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
@@ -203,13 +213,13 @@ void CSetupDlg::Install()
 
     // The readme and the program both get the destination folder as working directory.
     char folder[MAX_PATH];
-    StartFolderOf(path, folderLength, folder);
-    PlaceText(path, folderLength, kReadmeFile);
-    OpenWithShell(path, folder);
+    StartFolderOf(path, folder);
+    path.PlaceName(kReadmeFile);
+    OpenWithShell(path.Text(), folder);
     if (m_checks[kLaunch].GetCheck() != 0)
     {
-        PlaceText(path, folderLength, kProgramPayload.installedName);
-        OpenWithShell(path, folder);
+        path.PlaceName(kProgramPayload.installedName);
+        OpenWithShell(path.Text(), folder);
     }
     EndDialog(IDOK);
 }

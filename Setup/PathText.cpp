@@ -56,6 +56,12 @@ bool BeginsWithDriveRoot(const char* path)
     return path[0] != '\0' && NextCharacter(path, 0) == 1 && path[1] == ':' && path[2] == '\\';
 }
 
+size_t FolderTextLength(const char* path, size_t backslash)
+{
+    const bool root = backslash == 0 || (backslash == 2 && BeginsWithDriveRoot(path));
+    return root ? backslash + 1 : backslash;
+}
+
 bool HoldsUnspellableCharacter(const char* path)
 {
     for (size_t at = 0; path[at] != '\0'; at = NextCharacter(path, at))

@@ -39,6 +39,12 @@ void DropCutCharacter(char* text);
 // ("C:\").
 bool BeginsWithDriveRoot(const char* path);
 
+// The length of a folder's text whose backslash at position `backslash` ends it: the text before
+// that backslash, but for a root ("C:\", or "\" alone, the current drive's), which keeps it. The
+// drive alone names the current folder on that drive of whoever uses the text, which may lie
+// anywhere below the root, and an empty text names that one's current folder itself.
+size_t FolderTextLength(const char* path, size_t backslash);
+
 // Whether the path holds a '?' character: no file name can, and the ANSI calls put one for a
 // character the code page lacks, so such a path names no folder.
 bool HoldsUnspellableCharacter(const char* path);

@@ -2,7 +2,6 @@
 
 #include "FileEntry.h"
 #include "Package.h"
-#include "PathText.h"
 #include "TemporaryFile.h"
 #include "resource.h"
 #include "shell/SzddExpansion.h"
@@ -41,25 +40,25 @@ BOOL WriteResourceFile(LPCSTR path, WORD id, LPCSTR type)
     return file.Commit();
 }
 
-BOOL ExtractPayload(char* workingPath, size_t folderLength, const Payload& payload)
+BOOL ExtractPayload(CWorkingPath& workingPath, const Payload& payload)
 {
-    char installedPath[MAX_PATH];
-    if (!PlaceText(workingPath, MAX_PATH, folderLength, payload.compressedName) ||
-        !PlaceText(installedPath, MAX_PATH, 0, workingPath) ||
-        !PlaceText(installedPath, MAX_PATH, folderLength, payload.installedName))
+    CWorkingPath installed = workingPath;
+    if (!workingPath.PlaceName(payload.compressedName) || !installed.PlaceName(payload.installedName))
         return FALSE;
-    if (!WriteResourceFile(workingPath, payload.resourceId, kPayloadType))
+    if (!WriteResourceFile(workingPath.Text(), payload.resourceId, kPayloadType))
         return FALSE;
 
-    if (ExpandIntoSibling(workingPath, installedPath))
-        return PlaceText(workingPath, MAX_PATH, folderLength, payload.installedName);
-
-    RemoveEntry(workingPath);
+    if (ExpandIntoSibling(workingPath.Text(), installed.Text()))
+    {
+        workingPath = installed;
+        return TRUE;
+    }
+    RemoveEntry(workingPath.Text());
     return FALSE;
 }
 
-void RemoveCompressedCopy(char* workingPath, size_t folderLength, const Payload& payload)
+void RemoveCompressedCopy(CWorkingPath& workingPath, const Payload& payload)
 {
-    if (PlaceText(workingPath, MAX_PATH, folderLength, payload.compressedName))
-        RemoveEntry(workingPath);
+    if (workingPath.PlaceName(payload.compressedName))
+        RemoveEntry(workingPath.Text());
 }

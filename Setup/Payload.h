@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include <cstddef>
+#include "WorkingPath.h"
 
 struct Payload
 {
@@ -21,11 +21,11 @@ extern const Payload kGuidePayload;
 // otherwise whatever was at path before is left as it was.
 BOOL WriteResourceFile(LPCSTR path, WORD id, LPCSTR type);
 
-// Places the compressed file at folderLength of workingPath and expands it. TRUE when
-// the installed file holds the whole expanded content; workingPath then names it.
-// FALSE otherwise; workingPath then names the compressed file, which is not left behind,
-// and the installed name holds what it held before.
-BOOL ExtractPayload(char* workingPath, size_t folderLength, const Payload& payload);
+// Places the compressed file after the working path's folder and expands it. TRUE when the
+// installed file holds the whole expanded content; the working path then names it. FALSE
+// otherwise; the working path then names the compressed file, which is not left behind, and the
+// installed name holds what it held before.
+BOOL ExtractPayload(CWorkingPath& workingPath, const Payload& payload);
 
-// Deletes the compressed copy, placing its name at folderLength of workingPath.
-void RemoveCompressedCopy(char* workingPath, size_t folderLength, const Payload& payload);
+// Deletes the compressed copy, placing its name after the working path's folder.
+void RemoveCompressedCopy(CWorkingPath& workingPath, const Payload& payload);

@@ -10,20 +10,16 @@
 
 namespace
 {
-// The target's folder without its trailing backslash, but for a drive's root ("C:\"), as
-// the program's launch gives it: the drive alone ("C:") would name the current folder on
-// that drive of whoever opens the shortcut. The whole target when no backslash stands
-// after its first two characters.
+// The target's folder, its root kept, as the program's launch gives it. The whole target when
+// no backslash stands after its first two characters.
 void WorkingDirectoryOf(LPCSTR target, char (&directory)[MAX_PATH])
 {
     const size_t length = strlen(target);
     memcpy(directory, target, length + 1);
     const size_t second = NextCharacter(target, 0);
     const size_t backslash = LastBackslash(target, second);
-    if (backslash == 2 && BeginsWithDriveRoot(target))
-        directory[3] = '\0';
-    else if (backslash > second && backslash < length)
-        directory[backslash] = '\0';
+    if (backslash > second && backslash < length)
+        directory[FolderTextLength(target, backslash)] = '\0';
 }
 }
 

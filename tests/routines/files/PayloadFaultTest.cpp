@@ -23,8 +23,8 @@ class InstallerPayloadFault : public ::testing::Test
 protected:
     BOOL Extract(const std::string& folder, const Payload& payload)
     {
-        snprintf(workingPath_, sizeof workingPath_, "%s", folder.c_str());
-        return ExtractPayload(workingPath_, folder.size(), payload);
+        EXPECT_TRUE(workingPath_.SetFolder(folder.c_str()));
+        return ExtractPayload(workingPath_, payload);
     }
     BOOL ExtractGuide()
     {
@@ -32,7 +32,7 @@ protected:
     }
 
     ScratchFolder folder_;
-    char workingPath_[MAX_PATH] = {};
+    CWorkingPath workingPath_;
 };
 
 TEST_F(InstallerPayloadFault, ADirectoryInPlaceOfTheCompressedFileStopsBeforeExpanding)
@@ -40,7 +40,7 @@ TEST_F(InstallerPayloadFault, ADirectoryInPlaceOfTheCompressedFileStopsBeforeExp
     ASSERT_TRUE(::CreateDirectoryA((folder_ / "Guide.pd_").c_str(), nullptr));
 
     EXPECT_FALSE(ExtractGuide());
-    EXPECT_EQ(folder_ / "Guide.pd_", workingPath_);
+    EXPECT_EQ(folder_ / "Guide.pd_", workingPath_.Text());
     EXPECT_EQ(std::set<std::string>{ "Guide.pd_" }, NamesIn(folder_.Path()));
 }
 
@@ -49,7 +49,7 @@ TEST_F(InstallerPayloadFault, AMissingFolderTakesNoFile)
     const std::string missing = folder_ / "Missing\\";
 
     EXPECT_FALSE(Extract(missing, kGuidePayload));
-    EXPECT_EQ(missing + "Guide.pd_", workingPath_);
+    EXPECT_EQ(missing + "Guide.pd_", workingPath_.Text());
     EXPECT_TRUE(NamesIn(folder_.Path()).empty());
 }
 
@@ -60,7 +60,7 @@ TEST_F(InstallerPayloadFault, ADirectoryInPlaceOfTheExpandedFileFailsAndTheCompr
     ASSERT_TRUE(::CreateDirectoryA((folder_ / "Guide.pdf").c_str(), nullptr));
 
     EXPECT_FALSE(ExtractGuide());
-    EXPECT_EQ(folder_ / "Guide.pd_", workingPath_);
+    EXPECT_EQ(folder_ / "Guide.pd_", workingPath_.Text());
     EXPECT_EQ(std::set<std::string>{ "Guide.pdf" }, NamesIn(folder_.Path()));
     EXPECT_TRUE(DirectoryExists(folder_ / "Guide.pdf"));
 }
@@ -73,7 +73,7 @@ TEST_F(InstallerPayloadFault, AnExpandedFileHeldOpenByAnotherFailsAndTheCompress
 
     EXPECT_FALSE(ExtractGuide());
     ::CloseHandle(held);
-    EXPECT_EQ(folder_ / "Guide.pd_", workingPath_);
+    EXPECT_EQ(folder_ / "Guide.pd_", workingPath_.Text());
     EXPECT_FALSE(FileExists(folder_ / "Guide.pd_"));
     EXPECT_TRUE(ReadFileBytes(folder_ / "Guide.pdf").empty()) << "the held file is left as it was";
 }
@@ -82,16 +82,16 @@ TEST_F(InstallerPayloadFault, AFolderTooLongForTheNameTakesNoFileAndStaysInItsBu
 {
     struct
     {
-        char path[MAX_PATH];
+        CWorkingPath path;
         char after[16];
     } buffer;
-    memset(&buffer, '#', sizeof buffer);
+    memset(buffer.after, '#', sizeof buffer.after);
     const std::string folder =
         "C:\\" + std::string(MAX_PATH - 12, 'd') + "\\";  // the name would need 13 more
 
-    snprintf(buffer.path, sizeof buffer.path, "%s", folder.c_str());
-    EXPECT_FALSE(ExtractPayload(buffer.path, folder.size(), kGuidePayload));
-    EXPECT_EQ(folder, buffer.path);
+    ASSERT_TRUE(buffer.path.SetFolder(folder.c_str()));
+    EXPECT_FALSE(ExtractPayload(buffer.path, kGuidePayload));
+    EXPECT_EQ(folder, buffer.path.Text());
     EXPECT_EQ(std::string(sizeof buffer.after, '#'), std::string(buffer.after, sizeof buffer.after));
 }
 
@@ -121,13 +121,13 @@ TEST_P(InstallerPayloadHeader, SucceedsOnlyWhenTheBodyExpandsToTheRecordedLength
     EXPECT_EQ(GetParam().expanded, result != FALSE);
     if (GetParam().expanded)
     {
-        EXPECT_EQ(folder_ / "Sample.txt", workingPath_);
+        EXPECT_EQ(folder_ / "Sample.txt", workingPath_.Text());
         EXPECT_EQ(SAMPLE_CONTENT, ReadFileBytes(folder_ / "Sample.txt"));
         EXPECT_TRUE(FileExists(folder_ / "Sample.tx_"));
     }
     else
     {
-        EXPECT_EQ(folder_ / "Sample.tx_", workingPath_);
+        EXPECT_EQ(folder_ / "Sample.tx_", workingPath_.Text());
         EXPECT_FALSE(FileExists(folder_ / "Sample.tx_"));
     }
 }

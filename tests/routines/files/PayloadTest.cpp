@@ -40,12 +40,13 @@ protected:
     // The working path as the run holds it: the folder, then whatever name came before.
     void StartWorkingPath(const char* leftover)
     {
-        snprintf(workingPath_, sizeof workingPath_, "%s%s", folder_.Path().c_str(), leftover);
+        ASSERT_TRUE(workingPath_.SetFolder(folder_.Path().c_str()));
+        ASSERT_TRUE(workingPath_.PlaceName(leftover));
     }
 
     BOOL Extract()
     {
-        return ExtractPayload(workingPath_, folder_.Path().size(), *GetParam().payload);
+        return ExtractPayload(workingPath_, *GetParam().payload);
     }
 
     std::string CompressedPath() const
@@ -58,15 +59,15 @@ protected:
     }
 
     ScratchFolder folder_;
-    char workingPath_[MAX_PATH] = {};
+    CWorkingPath workingPath_;
 };
 
 TEST_P(InstallerPayload, ExpandsToTheInputThenTheCompressedCopyIsRemoved)
 {
-    StartWorkingPath("A-longer-name-left-by-an-earlier-step.txt");
+    ASSERT_NO_FATAL_FAILURE(StartWorkingPath("A-longer-name-left-by-an-earlier-step.txt"));
 
     ASSERT_TRUE(Extract());
-    EXPECT_EQ(ExpandedPath(), workingPath_);
+    EXPECT_EQ(ExpandedPath(), workingPath_.Text());
     EXPECT_TRUE(SameFileContent(GetParam().input, ExpandedPath()));
     const PackageResource resource = LoadPackageResource(GetParam().payload->resourceId, "ORRINVALE");
     ASSERT_NE(nullptr, resource.bytes);
@@ -74,8 +75,8 @@ TEST_P(InstallerPayload, ExpandsToTheInputThenTheCompressedCopyIsRemoved)
                           ReadFileBytes(CompressedPath())))
         << "the compressed copy lies beside it until the shortcuts are made";
 
-    RemoveCompressedCopy(workingPath_, folder_.Path().size(), *GetParam().payload);
-    EXPECT_EQ(CompressedPath(), workingPath_);
+    RemoveCompressedCopy(workingPath_, *GetParam().payload);
+    EXPECT_EQ(CompressedPath(), workingPath_.Text());
     EXPECT_FALSE(FileExists(CompressedPath()));
     EXPECT_TRUE(SameFileContent(GetParam().input, ExpandedPath()));
 }
@@ -88,11 +89,11 @@ TEST_P(InstallerPayload, OverwritesLongerFilesOfTheSameNames)
     {
         ASSERT_TRUE(WriteBytes(path, junk)) << path;
     }
-    StartWorkingPath("");
+    ASSERT_NO_FATAL_FAILURE(StartWorkingPath(""));
 
     ASSERT_TRUE(Extract());
     EXPECT_TRUE(SameBytes(input, ReadFileBytes(ExpandedPath())));
-    RemoveCompressedCopy(workingPath_, folder_.Path().size(), *GetParam().payload);
+    RemoveCompressedCopy(workingPath_, *GetParam().payload);
     EXPECT_FALSE(FileExists(CompressedPath()));
 }
 
