@@ -166,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(Kills, KilledAtAMoment, ::testing::ValuesIn(kKills),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // As many killed runs as a name has temporaries, each at a moment of whichever of the program's
-// temporaries it writes.
+// temporaries it writes first: that is the empty file that frees the name of the leftover before
+// it, so each run is killed while it removes what the one before left, and the leftovers pile up
+// until every temporary of the name is taken.
 TEST_F(KilledRun, TenKillsAtOneNameInARowDoNotStopTheEleventhRun)
 {
     ASSERT_NO_FATAL_FAILURE(InstallEarlierAndPlantTheUsersFiles());
@@ -175,6 +177,12 @@ TEST_F(KilledRun, TenKillsAtOneNameInARowDoNotStopTheEleventhRun)
     for (int kill = 0; kill < 10; ++kill)
     {
         ASSERT_NO_FATAL_FAILURE(KillAt({ "", moments[kill % 3] })) << "kill " << kill + 1;
+    }
+    const std::set<std::string> names = NamesIn(folder_);
+    for (int number = 0; number < 10; ++number)
+    {
+        EXPECT_EQ(names.count("Orrinvale.~e" + std::to_string(number)), 1u)
+            << "the leftovers did not pile up";
     }
     ExpectAWholeRunToLeaveTheInstallationOnly();
 }
