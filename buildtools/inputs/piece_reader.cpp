@@ -9,7 +9,7 @@ PieceReader::PieceReader(InputFile& file) : file_(file), end_(file.size())
 
 void PieceReader::load(std::uint64_t at)
 {
-    start_ = at > kLookBack ? at - kLookBack : 0;
+    start_ = at;
     piece_.resize(kPieceBytes);
     const std::size_t got = file_.read(start_, piece_.data(), piece_.size());
     piece_.resize(got);

@@ -17,8 +17,8 @@ public:
 
     explicit PieceReader(InputFile& file);
 
-    // Whether the file holds a byte at `at`. A position a few bytes before the last one asked
-    // for stays readable, for a look-ahead that comes back.
+    // Whether the file holds a byte at `at`; a position outside the piece in memory loads the
+    // piece that starts there.
     bool has(std::uint64_t at)
     {
         if (at >= end_)
@@ -27,15 +27,13 @@ public:
             load(at);
         return at < start_ + piece_.size();
     }
-    // The byte at `at`, which has() granted.
+    // The byte at `at`, which has() granted, as long as no has() since loaded another piece.
     std::uint8_t operator[](std::uint64_t at) const
     {
         return piece_[static_cast<std::size_t>(at - start_)];
     }
 
 private:
-    static constexpr std::size_t kLookBack = 8;
-
     void load(std::uint64_t at);
 
     InputFile& file_;

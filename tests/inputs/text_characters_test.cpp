@@ -87,6 +87,13 @@ std::vector<TextCase> textCases()
           "\xF0\x8F\xBF\xBF",
           { "line 2, byte 1: " + notUtf8("0xF0"), "line 2, byte 2: " + notUtf8("0x8F"),
             "line 2, byte 3: " + notUtf8("0xBF"), "line 2, byte 4: " + notUtf8("0xBF") } },
+        { "LeadBeforeACharacter",
+          "\xC3\xC3\xA9",
+          { "line 2, byte 1: " + notUtf8("0xC3"), "line 2, byte 2: " + character("0xC3", "U+00E9") } },
+        { "CutShortByACharacter",
+          "\xE2\x80\xC3\xA9",
+          { "line 2, byte 1: " + notUtf8("0xE2"), "line 2, byte 2: " + notUtf8("0x80"),
+            "line 2, byte 3: " + character("0xC3", "U+00E9") } },
         { "ContinuationAlone", "x\x80y", { "line 2, byte 2: " + notUtf8("0x80") } },
         { "NoBreakSpace",
           "a\xC2\xA0"
