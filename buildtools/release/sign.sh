@@ -87,7 +87,7 @@ if ! extract -clcerts -out "$certs/signer.pem"; then
   fi
 fi
 openssl x509 -noout -in "$certs/signer.pem" 2>/dev/null || refuse "SIGN_PKCS12=$pkcs12: holds no certificate"
-extract -cacerts -out "$certs/chain.pem"
+extract -cacerts -out "$certs/chain.pem" || : >"$certs/chain.pem"
 trust=()
 [ -z "${SIGN_CA_FILE:-}" ] || trust=(-CAfile "$SIGN_CA_FILE")
 ! grep -q 'BEGIN CERTIFICATE' "$certs/chain.pem" || trust+=(-untrusted "$certs/chain.pem")

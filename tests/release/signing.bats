@@ -22,6 +22,15 @@ setup_file() {
   openssl pkcs12 -export -inkey key.pem -in cert.pem -out empty.p12 -passout pass:
   openssl pkcs12 -export -inkey key.pem -in cert.pem -out bare.p12 -keypbe NONE -certpbe NONE -nomac -passout pass:
   printf 'not-the-password\n' >wrong
+  # A signer an authority of its own vouches for, the authority's certificate in the file too.
+  openssl req -x509 -newkey rsa:2048 -nodes -subj "/CN=OrrinvaleRostermind Test Authority" -days 1 \
+    -keyout ca.key -out ca.pem 2>/dev/null
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=OrrinvaleRostermind Test Issued Signer" \
+    -keyout issued.key -out issued.csr 2>/dev/null
+  printf 'extendedKeyUsage = codeSigning\n' >issued.ext
+  openssl x509 -req -in issued.csr -CA ca.pem -CAkey ca.key -set_serial 7 -days 1 -extfile issued.ext \
+    -out issued.pem 2>/dev/null
+  openssl pkcs12 -export -inkey issued.key -in issued.pem -certfile ca.pem -out issued.p12 -passout file:password
 
   # Names a signing of old would have taken for its own, one of them a link to someone's file.
   cp "$SETUP_EXE" Setup.exe
@@ -140,6 +149,18 @@ Setup.exe.signing.log"
   run -2 "$SIGN" Untrusted.exe cert.p12 password
   assert_output "sign: SIGN_PKCS12=cert.p12: its certificate (/CN=OrrinvaleRostermind Test Signer) does not verify against the system's certificates (self-signed certificate); give the certificates of its authority, or a self-signed certificate itself, as SIGN_CA_FILE="
   cmp "$SETUP_EXE" Untrusted.exe
+}
+
+@test "a certificate its authority vouches for signs against the authority's certificate" {
+  fresh Issued.exe
+  SIGN_CA_FILE=ca.pem run -0 "$SIGN" Issued.exe issued.p12 password
+  assert_line "sign: signer: /CN=OrrinvaleRostermind Test Issued Signer"
+  run -0 osslsigncode verify -CAfile ca.pem -in Issued.exe
+}
+
+@test "a certificate whose authority the system does not know is refused, naming SIGN_CA_FILE" {
+  run -2 "$SIGN" --check issued.p12 password
+  assert_output "sign: SIGN_PKCS12=issued.p12: its certificate (/CN=OrrinvaleRostermind Test Issued Signer) does not verify against the system's certificates (self-signed certificate in certificate chain); give the certificates of its authority, or a self-signed certificate itself, as SIGN_CA_FILE="
 }
 
 @test "a certificate that another CA file does not vouch for is refused, naming the file" {
