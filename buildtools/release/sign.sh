@@ -120,8 +120,12 @@ if [ $status -ne 0 ]; then
   if [ $status -eq 124 ] && [ -n "${SIGN_TIMESTAMP_URL:-}" ]; then
     echo "sign: the time-stamping service at $SIGN_TIMESTAMP_URL gave no time-stamp: no answer in $wait_seconds s (SIGN_TIMESTAMP_TIMEOUT=); nothing was signed" >&2
   elif [ -n "${SIGN_TIMESTAMP_URL:-}" ] && grep -qiE 'timestamp|curl|connect' "$log"; then
-    # openssl's line is pid:error:code:library:function:reason:...; a system error's own text ends it.
-    cause=$(awk -F: '/:error:/ { print ($6 ~ /^system lib/ ? $NF : $6); exit }' "$log")
+    # openssl's line is pid:error:code:library:function:reason:file:line:detail; a system
+    # error's own text and an HTTP answer's status are in the detail.
+    cause=$(awk -F: '/:error:/ {
+      cause = $6 ~ /^system lib/ ? $NF : $6
+      if ($NF ~ /^code=[0-9]/) { cause = $NF; sub(/^code=/, "HTTP status ", cause) }
+      print cause; exit }' "$log")
     [ -n "$cause" ] || cause=$(grep -vE '^(Connecting to|Failed$|Succeeded$)' "$log" | head -n 1)
     echo "sign: the time-stamping service at $SIGN_TIMESTAMP_URL gave no time-stamp: ${cause:-no reason given}; nothing was signed" >&2
   else

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,11 @@ std::vector<TextCase> textCases()
             "line 2, byte 4: the last line does not end in CR LF; end it with CR LF" },
           false },
     };
+}
+
+void PrintTo(const TextCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
 
 class TextCharacters : public testing::TestWithParam<TextCase>

@@ -249,6 +249,27 @@ Setup.exe.signing.log"
   cmp "$SETUP_EXE" Unstamped.exe
 }
 
+@test "a time-stamping service that answers with an HTTP error is named with its status" {
+  fresh Refused.exe
+  python3 -c 'import http.server
+class Refusing(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        self.send_error(503, "Down for maintenance")
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Refusing)
+print(server.server_address[1], flush=True)
+server.serve_forever()' >refusing.port 3>&- &
+  refusing=$!
+  for _ in $(seq 100); do [ -s refusing.port ] && break; sleep 0.1; done
+  port=$(cat refusing.port)
+  SIGN_CA_FILE=cert.pem SIGN_TIMESTAMP_URL=http://127.0.0.1:$port/ run -1 "$SIGN" Refused.exe cert.p12 password
+  kill "$refusing"
+  assert_output "sign: the time-stamping service at http://127.0.0.1:$port/ gave no time-stamp: HTTP status 503, reason=Down for maintenance; nothing was signed"
+  cmp "$SETUP_EXE" Refused.exe
+}
+
 @test "a time-stamping service that never answers is given up after SIGN_TIMESTAMP_TIMEOUT" {
   fresh Silent.exe
   # Takes the connection and never answers.
