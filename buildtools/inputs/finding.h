@@ -15,8 +15,62 @@ struct Finding
     std::string what;
 };
 
-// Every fault of one input, in the order of the file.
-using Findings = std::vector<Finding>;
+// Every fault of one input, in the order of the file: the first ones kept to be shown, every
+// one counted, so that a file with a fault in each byte costs no more memory than a good one.
+class Findings
+{
+public:
+    static constexpr std::size_t kKept = 20;
+
+    void push_back(Finding finding)
+    {
+        count(finding.warning);
+        if (kept_.size() < kKept)
+            kept_.push_back(std::move(finding));
+    }
+    // Adds the error that `describe()` gives; past the kept ones it is counted, not described.
+    template <typename Describe>
+    void addError(Describe describe)
+    {
+        if (kept_.size() < kKept)
+            push_back(describe());
+        else
+            count(false);
+    }
+
+    bool empty() const
+    {
+        return total_ == 0;
+    }
+    std::uint64_t total() const
+    {
+        return total_;
+    }
+    std::uint64_t errors() const
+    {
+        return errors_;
+    }
+    std::vector<Finding>::const_iterator begin() const
+    {
+        return kept_.begin();
+    }
+    std::vector<Finding>::const_iterator end() const
+    {
+        return kept_.end();
+    }
+
+private:
+    void count(bool warning)
+    {
+        ++total_;
+        if (!warning)
+            ++errors_;
+    }
+
+    std::vector<Finding> kept_;
+    std::uint64_t total_ = 0;
+    std::uint64_t errors_ = 0;
+};
 
 inline Finding errorAt(std::string where, std::string what)
 {

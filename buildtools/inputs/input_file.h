@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +15,12 @@ namespace inputs
 class InputFile
 {
 public:
-    // Opens `path`; on failure `problem` says why (missing, a folder, unreadable, empty).
+    // Opens `path`; on failure `problem` says why (missing, a folder, a fifo or a device,
+    // unreadable, empty). Nothing but a regular file is ever opened, so a fifo cannot block.
     explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
 
     const std::optional<Finding>& problem() const
     {
@@ -29,13 +32,12 @@ public:
     }
     // Up to `count` bytes from `at`; fewer at the end of the file.
     std::vector<std::uint8_t> read(std::uint64_t at, std::size_t count);
-    std::vector<std::uint8_t> readAll()
-    {
-        return read(0, static_cast<std::size_t>(size_));
-    }
+    // Reads up to `count` bytes from `at` into `bytes` and gives how many: fewer at the end
+    // of the file, or when it cannot be read further.
+    std::size_t read(std::uint64_t at, std::uint8_t* bytes, std::size_t count);
 
 private:
-    std::ifstream stream_;
+    int descriptor_ = -1;
     std::uint64_t size_ = 0;
     std::optional<Finding> problem_;
 };

@@ -2,6 +2,7 @@
 // for every fault of every file, naming the setting to fix, the file, the place in it and what
 // to do. With --print-version it prints the license's version once all passed.
 //   check-inputs [--print-version] --program F --guide F --license F --readme F --banner F
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,28 +37,22 @@ struct Input
     std::string version;  // the license's, once it passed
 };
 
-// Past this many lines for one file the rest are counted, not listed.
-constexpr std::size_t kMaxLinesPerFile = 20;
+std::uint64_t errors = 0;
 
-int errors = 0;
-
+// Past the kept findings of one file the rest are counted, not listed.
 void report(const Input& input, const Findings& findings)
 {
-    std::size_t shown = 0;
+    errors += findings.errors();
     for (const Finding& finding : findings)
     {
-        if (!finding.warning)
-            ++errors;
-        if (++shown > kMaxLinesPerFile)
-            continue;
         std::fprintf(stderr, "check-inputs: %s: %s: %s: %s%s%s\n", finding.warning ? "warning" : "error",
                      input.setting, input.path.c_str(), finding.where.c_str(),
                      finding.where.empty() ? "" : ": ", finding.what.c_str());
     }
-    if (shown > kMaxLinesPerFile)
+    if (findings.total() > Findings::kKept)
     {
-        std::fprintf(stderr, "check-inputs: error: %s: %s: %zu more faults\n", input.setting,
-                     input.path.c_str(), shown - kMaxLinesPerFile);
+        std::fprintf(stderr, "check-inputs: error: %s: %s: %" PRIu64 " more faults\n", input.setting,
+                     input.path.c_str(), findings.total() - Findings::kKept);
     }
 }
 
@@ -75,18 +70,17 @@ void checkContent(Input& input, InputFile& file, Findings& findings)
         checkBanner(file, findings);
         return;
     case Kind::Readme:
-        checkText(file.readAll(), findings);
+        checkText(file, findings);
         return;
     case Kind::License:
     {
-        const std::vector<std::uint8_t> text = file.readAll();
-        checkText(text, findings);
-        if (hasUtf16Mark(text))
+        checkText(file, findings);
+        if (hasUtf16Mark(file))
             return;
-        checkTitle(text, findings);
+        checkTitle(file, findings);
         if (findings.empty())
         {
-            input.version = versionOf(text);
+            input.version = versionOf(file);
             checkVersionFits(input.version, findings);
         }
         return;
@@ -113,12 +107,7 @@ bool check(Input& input)
         checkContent(input, file, findings);
     input.size = file.size();
     report(input, findings);
-    for (const Finding& finding : findings)
-    {
-        if (!finding.warning)
-            return false;
-    }
-    return true;
+    return findings.errors() == 0;
 }
 
 }  // namespace

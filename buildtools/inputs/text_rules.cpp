@@ -3,8 +3,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "LicenseTitle.h"
+#include "piece_reader.h"
 
 namespace inputs
 {
@@ -14,7 +16,7 @@ namespace
 const char kAsciiOnly[] = "only printable ASCII (0x20-0x7E) and CR LF are allowed";
 const char kConvertLineEnds[] = "every line ends in CR LF: convert the line ends with unix2dos";
 
-std::string at(std::size_t line, std::size_t column)
+std::string at(std::uint64_t line, std::uint64_t column)
 {
     return "line " + std::to_string(line) + ", byte " + std::to_string(column);
 }
@@ -56,33 +58,37 @@ const char* asciiFor(std::uint32_t code)
 }
 
 // The length of the well-formed UTF-8 sequence at `i` and its code point; 0 when there is none.
-std::size_t utf8At(const std::vector<std::uint8_t>& text, std::size_t i, std::uint32_t& code)
+// Overlong forms, surrogates and code points past U+10FFFF are none: their bytes are each
+// told apart.
+std::size_t utf8At(PieceReader& text, std::uint64_t i, std::uint32_t& code)
 {
     const std::uint8_t lead = text[i];
     const std::size_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || i + length > text.size())
+    if (length == 0)
         return 0;
+    // The second byte's range where the lead alone does not rule out what is not a character.
+    const std::uint8_t low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const std::uint8_t high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
     code = lead & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k)
     {
-        if ((text[i + k] & 0xC0) != 0x80)
+        if (!text.has(i + k))
             return 0;
-        code = (code << 6) | (text[i + k] & 0x3F);
+        const std::uint8_t next = text[i + k];
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+            return 0;
+        code = (code << 6) | (next & 0x3F);
     }
     return length;
 }
 
-// A byte above 0x7E and what to write instead; `length` is set to the bytes it covers.
-std::string describeNonAscii(const std::vector<std::uint8_t>& text, std::size_t i, std::size_t& length)
+// What to write instead of the byte above 0x7E at the start of `length` bytes (1 when they
+// are no UTF-8 character, which is then `code`).
+std::string describeNonAscii(std::uint8_t lead, std::size_t length, std::uint32_t code)
 {
-    const std::string what = "byte " + hexByte(text[i]) + " is not printable ASCII";
-    std::uint32_t code = 0;
-    length = utf8At(text, i, code);
+    const std::string what = "byte " + hexByte(lead) + " is not printable ASCII";
     if (length == 0)
-    {
-        length = 1;
         return what + "; save the text as ASCII";
-    }
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
     const char* ascii = asciiFor(code);
@@ -91,30 +97,69 @@ std::string describeNonAscii(const std::vector<std::uint8_t>& text, std::size_t 
                   : std::string("replace it with ASCII and save the text as ASCII"));
 }
 
-bool hasUtf8Mark(const std::vector<std::uint8_t>& text)
+bool startsWith(PieceReader& text, std::initializer_list<std::uint8_t> bytes)
 {
-    return text.size() >= 3 && text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF;
+    std::uint64_t i = 0;
+    for (const std::uint8_t byte : bytes)
+    {
+        if (!text.has(i) || text[i] != byte)
+            return false;
+        ++i;
+    }
+    return true;
 }
 
-// The rest of the first line from `at`.
-std::string versionAt(const std::vector<std::uint8_t>& text, std::size_t at)
+bool hasUtf8Mark(PieceReader& text)
 {
-    std::string version;
-    for (std::size_t i = at; i < text.size() && text[i] != '\r' && text[i] != '\n'; ++i)
-        version += static_cast<char>(text[i]);
-    return version;
+    return startsWith(text, { 0xEF, 0xBB, 0xBF });
+}
+
+bool hasUtf16Mark(PieceReader& text)
+{
+    return startsWith(text, { 0xFF, 0xFE }) || startsWith(text, { 0xFE, 0xFF });
+}
+
+// The rest of the first line from `at`: its first bytes, as many as a version may hold and
+// one more, and where its blanks are.
+struct LineRest
+{
+    std::string head;
+    std::uint64_t length = 0;
+    std::uint64_t firstNonBlank = kNone;
+    std::uint64_t lastNonBlank = kNone;
+
+    static constexpr std::uint64_t kNone = ~std::uint64_t{ 0 };
+};
+
+LineRest lineRestAt(PieceReader& text, std::uint64_t at)
+{
+    LineRest rest;
+    for (std::uint64_t i = at; text.has(i) && text[i] != '\r' && text[i] != '\n'; ++i, ++rest.length)
+    {
+        if (rest.head.size() <= kMaxVersionLength)
+            rest.head += static_cast<char>(text[i]);
+        if (text[i] != ' ')
+        {
+            if (rest.firstNonBlank == LineRest::kNone)
+                rest.firstNonBlank = rest.length;
+            rest.lastNonBlank = rest.length;
+        }
+    }
+    return rest;
 }
 
 }  // namespace
 
-bool hasUtf16Mark(const std::vector<std::uint8_t>& text)
+bool hasUtf16Mark(InputFile& text)
 {
-    return text.size() >= 2 && ((text[0] == 0xFF && text[1] == 0xFE) || (text[0] == 0xFE && text[1] == 0xFF));
+    PieceReader reader(text);
+    return hasUtf16Mark(reader);
 }
 
-void checkText(const std::vector<std::uint8_t>& text, Findings& findings)
+void checkText(InputFile& file, Findings& findings)
 {
-    std::size_t i = 0;
+    PieceReader text(file);
+    std::uint64_t i = 0;
     if (hasUtf8Mark(text))
     {
         findings.push_back(
@@ -127,13 +172,13 @@ void checkText(const std::vector<std::uint8_t>& text, Findings& findings)
         findings.push_back(errorAt(at(1, 1), "a UTF-16 byte-order mark; save the text as plain ASCII"));
         return;
     }
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (; i < text.size(); ++i)
+    std::uint64_t line = 1;
+    std::uint64_t lineStart = 0;
+    for (; text.has(i); ++i)
     {
         const std::uint8_t byte = text[i];
-        const std::size_t column = i - lineStart + 1;
-        if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+        const std::uint64_t column = i - lineStart + 1;
+        if (byte == '\r' && text.has(i + 1) && text[i + 1] == '\n')
         {
             ++i;
             ++line;
@@ -141,49 +186,63 @@ void checkText(const std::vector<std::uint8_t>& text, Findings& findings)
         }
         else if (byte == '\r')
         {
-            findings.push_back(
-                errorAt(at(line, column), std::string("a CR without LF after it; ") + kConvertLineEnds));
+            findings.addError(
+                [&] {
+                    return errorAt(at(line, column),
+                                   std::string("a CR without LF after it; ") + kConvertLineEnds);
+                });
             ++line;
             lineStart = i + 1;
         }
         else if (byte == '\n')
         {
-            findings.push_back(
-                errorAt(at(line, column), std::string("an LF without CR before it; ") + kConvertLineEnds));
+            findings.addError(
+                [&] {
+                    return errorAt(at(line, column),
+                                   std::string("an LF without CR before it; ") + kConvertLineEnds);
+                });
             ++line;
             lineStart = i + 1;
         }
         else if (byte == '\t')
         {
-            findings.push_back(
-                errorAt(at(line, column), std::string("a tab; replace it with blanks (") + kAsciiOnly + ")"));
+            findings.addError(
+                [&] {
+                    return errorAt(at(line, column),
+                                   std::string("a tab; replace it with blanks (") + kAsciiOnly + ")");
+                });
         }
         else if (byte >= 0x80)
         {
-            std::size_t length = 1;
-            findings.push_back(errorAt(at(line, column), describeNonAscii(text, i, length)));
-            i += length - 1;
+            std::uint32_t code = 0;
+            const std::size_t length = utf8At(text, i, code);
+            findings.addError([&]
+                              { return errorAt(at(line, column), describeNonAscii(byte, length, code)); });
+            if (length > 1)
+                i += length - 1;
         }
         else if (byte < 0x20 || byte == 0x7F)
         {
-            findings.push_back(errorAt(at(line, column),
-                                       "control byte " + hexByte(byte) + "; remove it (" + kAsciiOnly + ")"));
+            findings.addError(
+                [&] {
+                    return errorAt(at(line, column),
+                                   "control byte " + hexByte(byte) + "; remove it (" + kAsciiOnly + ")");
+                });
         }
     }
-    if (lineStart != text.size())
-    {
-        findings.push_back(errorAt(at(line, text.size() - lineStart + 1),
-                                   "the last line does not end in CR LF; end it with CR LF"));
-    }
+    if (lineStart != i)
+        findings.push_back(
+            errorAt(at(line, i - lineStart + 1), "the last line does not end in CR LF; end it with CR LF"));
 }
 
-void checkTitle(const std::vector<std::uint8_t>& text, Findings& findings)
+void checkTitle(InputFile& file, Findings& findings)
 {
+    PieceReader text(file);
     // Past a UTF-8 mark the title is still read, so that its faults show in the same run.
-    const std::size_t start = hasUtf8Mark(text) ? 3 : 0;
-    for (std::size_t i = 0; i < kLicenseVersionIndex; ++i)
+    const std::uint64_t start = hasUtf8Mark(text) ? 3 : 0;
+    for (std::uint64_t i = 0; i < kLicenseVersionIndex; ++i)
     {
-        if (start + i >= text.size() || text[start + i] != static_cast<std::uint8_t>(kLicenseTitle[i]))
+        if (!text.has(start + i) || text[start + i] != static_cast<std::uint8_t>(kLicenseTitle[i]))
         {
             findings.push_back(errorAt(at(1, start + i + 1),
                                        std::string("the first line must begin \"") + kLicenseTitle +
@@ -191,41 +250,41 @@ void checkTitle(const std::vector<std::uint8_t>& text, Findings& findings)
             return;
         }
     }
-    const std::string version = versionAt(text, start + kLicenseVersionIndex);
-    const std::size_t versionColumn = start + kLicenseVersionIndex + 1;
-    const std::size_t first = version.find_first_not_of(' ');
-    if (first == std::string::npos)
+    const LineRest version = lineRestAt(text, start + kLicenseVersionIndex);
+    const std::uint64_t versionColumn = start + kLicenseVersionIndex + 1;
+    if (version.firstNonBlank == LineRest::kNone)
     {
         findings.push_back(
             errorAt(at(1, versionColumn), std::string("no version after \"") + kLicenseTitle + "\""));
         return;
     }
-    if (!std::isdigit(static_cast<unsigned char>(version[0])))
+    if (!std::isdigit(static_cast<unsigned char>(version.head[0])))
     {
-        const std::string begin = version[0] == ' ' ? "a blank" : "\"" + version.substr(0, 1) + "\"";
+        const std::string begin =
+            version.head[0] == ' ' ? "a blank" : "\"" + version.head.substr(0, 1) + "\"";
         findings.push_back(errorAt(at(1, versionColumn), "the version begins with " + begin +
                                                              "; it starts with a digit right after \"" +
                                                              kLicenseTitle + "\", as in \"" + kLicenseTitle +
                                                              "1.2.5\""));
     }
-    const std::size_t last = version.find_last_not_of(' ');
-    if (last + 1 < version.size())
+    if (version.lastNonBlank + 1 < version.length)
     {
-        findings.push_back(errorAt(at(1, versionColumn + last + 1),
+        findings.push_back(errorAt(at(1, versionColumn + version.lastNonBlank + 1),
                                    "the version ends in a blank; remove the blanks at the line's end"));
     }
-    if (version.size() > kMaxVersionLength)
+    if (version.length > kMaxVersionLength)
     {
         findings.push_back(errorAt(at(1, versionColumn + kMaxVersionLength),
-                                   "the version is " + std::to_string(version.size()) +
+                                   "the version is " + std::to_string(version.length) +
                                        " characters; the wizard shows at most " +
                                        std::to_string(kMaxVersionLength)));
     }
 }
 
-std::string versionOf(const std::vector<std::uint8_t>& text)
+std::string versionOf(InputFile& file)
 {
-    return versionAt(text, kLicenseVersionIndex);
+    PieceReader text(file);
+    return lineRestAt(text, kLicenseVersionIndex).head;
 }
 
 }  // namespace inputs

@@ -5,8 +5,8 @@
 # Every setting comes from the environment, as make passes its command line: PROGRAM, GUIDE,
 # LICENSE and README (all required), BANNER (the project's own when not given), RELEASE_DIR
 # (build-release in the source tree), JOBS, ALLOW_DIRTY, and SIGN_PKCS12, SIGN_PASSWORD_FILE,
-# SIGN_TIMESTAMP_URL, SIGN_CA_FILE, SIGN_TSA_CA_FILE for signing. RELEASE_STARTED_IN is the
-# folder make was started in, which relative paths are taken from.
+# SIGN_TIMESTAMP_URL, SIGN_TIMESTAMP_TIMEOUT, SIGN_CA_FILE, SIGN_TSA_CA_FILE for signing.
+# RELEASE_STARTED_IN is the folder make was started in, which relative paths are taken from.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd -P)
 here=${RELEASE_STARTED_IN:-$PWD}
@@ -23,10 +23,6 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "release: ${missing[*]} not given; a release names every input: PROGRAM= GUIDE= LICENSE= README= [BANNER=]" >&2
   exit 2
-fi
-if [ -n "${SIGN_PKCS12:-}${SIGN_PASSWORD_FILE:-}" ]; then
-  [ -n "${SIGN_PKCS12:-}" ] && [ -n "${SIGN_PASSWORD_FILE:-}" ] ||
-    { echo "release: signing needs both SIGN_PKCS12= and SIGN_PASSWORD_FILE=" >&2; exit 2; }
 fi
 
 # A path as given, taken from the folder make was started in.
@@ -59,6 +55,8 @@ esac
 for signing in SIGN_PKCS12 SIGN_PASSWORD_FILE SIGN_CA_FILE SIGN_TSA_CA_FILE; do
   [ -z "${!signing:-}" ] || export "$signing=$(from_here "${!signing}")"
 done
+# The signing settings, the PKCS#12 with its password and the CA files, before anything is built.
+"$root/buildtools/release/sign.sh" --check "${SIGN_PKCS12:-}" "${SIGN_PASSWORD_FILE:-}" || exit 2
 
 source_state "$root"
 if [ "$source_changes" != none ] && [ "${ALLOW_DIRTY:-}" != 1 ]; then
@@ -135,13 +133,14 @@ version=$("$dir/host/check-inputs" --print-version --program "$program" --guide 
   --readme "$readme" --banner "$banner" 2>/dev/null)
 
 unsigned_size=$(size "$setup")
-resources=$((16#$(i686-w64-mingw32-objdump -h "$setup" | awk '$2 == ".rsrc" { print $3 }')))
-signer=none timestamp=none
+unsigned_sum=$(sum "$setup")
+signer=none timestamp=none fingerprint=
 if [ -n "${SIGN_PKCS12:-}" ]; then
-  signing=$("$root/buildtools/release/sign.sh" "$setup" "$SIGN_PKCS12" "$SIGN_PASSWORD_FILE" 9>&-)
+  signing=$("$root/buildtools/release/sign.sh" "$setup" "$SIGN_PKCS12" "${SIGN_PASSWORD_FILE:-}" 9>&-)
   echo "$signing"
   signer=$(sed -n 's/^sign: signer: //p' <<<"$signing")
   timestamp=$(sed -n 's/^sign: time-stamp: //p' <<<"$signing")
+  fingerprint=$(sed -n 's/^sign: certificate SHA-256: //p' <<<"$signing")
 fi
 
 echo "release: installing the new Setup.exe under Wine"
@@ -152,7 +151,7 @@ if ! DISPLAY= "$root/tools/bed/winebed.sh" run "$dir" "$dir/tools/recorder/recor
   exit 1
 fi
 
-(cd "$dir" && sha256sum Setup.exe) >"$dir/SHA256SUMS"
+write_checksums "$dir"
 {
   record_head "$version" "$banner_note"
   echo
@@ -163,12 +162,7 @@ fi
       "$(ratio "$(size "$packed")" "$(size "${payload#* }")")" "$(size "${payload#* }")"
   done
   echo
-  echo "Setup.exe:"
-  printf '  %-14s %10d bytes  %s\n' "size" "$(size "$setup")" "$(sum "$setup")"
-  printf '  %-14s %10d bytes\n' "stub" "$((unsigned_size - resources))" "resources" "$resources" \
-    "signature" "$(($(size "$setup") - unsigned_size))"
-  echo "  signer         $signer"
-  echo "  time-stamp     $timestamp"
+  record_setup "$setup" "$unsigned_size" "$unsigned_sum" "$signer" "$fingerprint" "$timestamp"
   echo
   echo "Build:"
   echo "  configured and built in $built_in s"

@@ -29,6 +29,7 @@ const char kShortPixels[] = "offset 54: the pixels end early: 0 of 252600 bytes"
 
 const Case kCases[] = {
     { "GoodProgram", "--program", "good/Program.exe", 0, "", "" },
+    { "GoodProgram64", "--program", "good/Program64.exe", 0, "", "" },
     { "ProgramMissing", "--program", "missing/Orrinvale.exe", 1, "PROGRAM= / ORRINVALE_PROGRAM",
       "no such file" },
     { "ProgramIsAFolder", "--program", "good", 1, "PROGRAM= / ORRINVALE_PROGRAM", "not a file" },
@@ -50,6 +51,8 @@ const Case kCases[] = {
       "offset 86: a DLL, not a program" },
     { "ProgramCutShort", "--program", "bad/ProgramCut.exe", 1, "PROGRAM= / ORRINVALE_PROGRAM",
       "offset 512: the file ends before its section 1 (.text) does, at byte 1024: it is cut short" },
+    { "Program64CutShort", "--program", "bad/Program64Cut.exe", 1, "PROGRAM= / ORRINVALE_PROGRAM",
+      "offset 768: the file ends before its section 1 (.text) does, at byte 1024: it is cut short" },
 
     { "GoodGuide", "--guide", "good/Guide.pdf", 0, "", "" },
     { "GuideWithoutPdfHeader", "--guide", "bad/GuideNoHeader.pdf", 1, "GUIDE= / ORRINVALE_GUIDE",
