@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "PeLayout.h"
+
 namespace imageseal
 {
 
@@ -28,17 +30,8 @@ constexpr char kMarker[8] = { 'I', 'm', 'g', 'S', 'e', 'a', 'l', '1' };
 constexpr uint32_t kValueOffset = 8;  // the length and CRC, after the marker
 constexpr uint32_t kValueSize = 8;
 
-// Where the headers keep what the seal leaves out, from the start of the PE header
-// (its offset is at 0x3C of the file): signature, file header, then the PE32 optional header.
-constexpr uint32_t kPeHeaderOffsetField = 0x3C;
-constexpr uint32_t kFileHeader = 4;
-constexpr uint32_t kOptionalHeader = 4 + 20;
-constexpr uint16_t kPe32Magic = 0x10B;
-constexpr uint32_t kChecksumField = kOptionalHeader + 64;
-constexpr uint32_t kDirectoryCountField = kOptionalHeader + 92;
-constexpr uint32_t kCertificateEntry = kOptionalHeader + 96 + 4 * 8;
-constexpr uint32_t kCertificateEntrySize = 8;
-constexpr uint32_t kCertificateDirectory = 4;  // its index in the data directory
+// What the seal leaves out lies in the PE32 headers: pe::kChecksumField and
+// pe::kCertificateEntry of PeLayout.h.
 
 // Signing pads the file to a multiple of eight before the certificate table.
 constexpr uint32_t kCertificateAlignment = 8;

@@ -12,6 +12,7 @@
 
 #include "BuildTree.h"
 #include "Damage.h"
+#include "PeImage.h"
 #include "Scenario.h"
 #include "ui/Find.h"
 #include "ui/Wait.h"
@@ -332,11 +333,25 @@ void Store32(std::string& bytes, size_t at, DWORD value)
     memcpy(&bytes[at], &value, sizeof value);
 }
 
-size_t ChecksumAt(const std::string& setup)
+// Where the installer's headers keep the two fields the start-up check reads; a failure, and
+// the file's first bytes, where they cannot be read.
+struct CheckedFields
 {
-    DWORD peHeader = 0;
-    memcpy(&peHeader, setup.data() + 0x3C, sizeof peHeader);
-    return peHeader + 4 + 20 + 64;
+    size_t checksum = 0;
+    size_t certificateEntry = 0;
+};
+
+CheckedFields CheckedFieldsOf(const std::string& setup)
+{
+    pe::Image image;
+    const pe::Fault fault = image.Read(setup.data(), setup.size());
+    const std::optional<uint32_t> certificate = image.DirectoryEntryAt(pe::kCertificateDirectory);
+    if (fault != pe::Fault::None || !certificate)
+    {
+        ADD_FAILURE() << "the installer's headers: " << pe::Describe(fault);
+        return {};
+    }
+    return { image.ChecksumAt(), *certificate };
 }
 
 // Where in the installer one bit of `part` is flipped.
@@ -355,7 +370,7 @@ size_t DamageOffset(const std::string& setup, const std::string& part)
     }
     if (part == "version block")
         return Find(setup, Utf16("OrrinvaleRostermind Setup Application")) + 8;
-    return ChecksumAt(setup);
+    return CheckedFieldsOf(setup).checksum;
 }
 
 // Sets one field the start-up check reads to a value of its own; every field but the
@@ -363,9 +378,10 @@ size_t DamageOffset(const std::string& setup, const std::string& part)
 // False when `part` is none of these fields.
 bool SetCheckedField(std::string& setup, const std::string& part)
 {
-    const size_t checksum = ChecksumAt(setup);
+    const CheckedFields fields = CheckedFieldsOf(setup);
+    const size_t checksum = fields.checksum;
     const size_t seal = Find(setup, std::string("ImgSeal1", 8)) + 8;
-    const size_t certificateEntry = checksum - 64 + 96 + 4 * 8;
+    const size_t certificateEntry = fields.certificateEntry;
     if (part == "checksum field zero")
     {
         Store32(setup, checksum, 0);

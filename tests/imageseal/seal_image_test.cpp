@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PeImage.h"
 #include "sealed_file.h"
 
 namespace
@@ -60,9 +61,9 @@ std::vector<uint8_t> HandMadeImage()
     Put16(bytes, kPe + 6, 2);     // sections
     Put16(bytes, kPe + 20, 224);  // optional header's size
     Put16(bytes, kOptional, 0x10B);
-    Put32(bytes, kOptional + 92, 16);              // directory entries
-    Put32(bytes, kOptional + 96 + 2 * 8, 0x2000);  // resources
-    Put32(bytes, kOptional + 96 + 2 * 8 + 4, 0x200);
+    Put32(bytes, kPe + pe::kDirectoryCountField, 16);
+    Put32(bytes, kPe + pe::DirectoryEntry(pe::kResourceDirectory), 0x2000);
+    Put32(bytes, kPe + pe::DirectoryEntry(pe::kResourceDirectory) + 4, 0x200);
     PutSection(bytes, 0, ".data", 0x1000, kDataAt);
     PutSection(bytes, 1, ".rsrc", 0x2000, kResourcesAt);
     std::memcpy(&bytes[kSealAt], "ImgSeal1", 8);
@@ -85,7 +86,7 @@ uint32_t BitwiseCrc32(const std::vector<uint8_t>& bytes)
 
 uint32_t Checksum(std::vector<uint8_t> bytes)
 {
-    Put32(bytes, kOptional + 64, 0);
+    Put32(bytes, kPe + pe::kChecksumField, 0);
     uint32_t sum = 0;
     for (size_t i = 0; i < bytes.size(); i += 2)
     {
@@ -103,8 +104,11 @@ TEST(SealImage, MovesTheResourcesToAPageAndSealsTheFile)
     ASSERT_TRUE(SealImage(sealed, error)) << error;
 
     ASSERT_EQ(sealed.size(), 0x1200u) << "a gap up to the next page, then the resources";
-    EXPECT_EQ(Get32(sealed, kSections + 40 + 20), 0x1000u) << "the resources' place in the section table";
-    EXPECT_EQ(Get32(sealed, kSections + 20), kDataAt) << "the data section stays";
+    pe::Image image;
+    ASSERT_EQ(image.Read(sealed.data(), sealed.size()), pe::Fault::None);
+    ASSERT_EQ(image.Sections().size(), 2u);
+    EXPECT_EQ(image.Sections()[1].rawAt, 0x1000u) << "the resources' place in the section table";
+    EXPECT_EQ(image.Sections()[0].rawAt, kDataAt) << "the data section stays";
     EXPECT_TRUE(std::equal(linked.begin() + kResourcesAt, linked.end(), sealed.begin() + 0x1000));
     EXPECT_TRUE(std::all_of(sealed.begin() + kResourcesAt, sealed.begin() + 0x1000,
                             [](uint8_t b) { return b == 0; }));
@@ -112,9 +116,9 @@ TEST(SealImage, MovesTheResourcesToAPageAndSealsTheFile)
     EXPECT_EQ(Get32(sealed, kSealAt + 8), sealed.size()) << "the sealed length";
     std::vector<uint8_t> covered = sealed;
     std::memset(&covered[kSealAt + 8], 0, 8);
-    std::memset(&covered[kOptional + 64], 0, 4);
+    std::memset(&covered[image.ChecksumAt()], 0, 4);
     EXPECT_EQ(Get32(sealed, kSealAt + 12), BitwiseCrc32(covered)) << "the sealed CRC-32";
-    EXPECT_EQ(Get32(sealed, kOptional + 64), Checksum(sealed));
+    EXPECT_EQ(Get32(sealed, image.ChecksumAt()), Checksum(sealed));
 
     std::vector<uint8_t> again = sealed;
     ASSERT_TRUE(SealImage(again, error)) << error;
@@ -129,6 +133,8 @@ enum class Fault
     SealInTheResources,
     DebugDirectory,
     NotPe32,
+    SectionTablePastTheEnd,
+    NoCertificateEntry,
 };
 
 struct Refusal
@@ -147,8 +153,8 @@ TEST_P(SealImageRefuses, AFileItCannotSealAndLeavesItAsItWas)
     switch (GetParam().fault)
     {
     case Fault::Signed:
-        Put32(image, kOptional + 96 + 4 * 8, 0x800);
-        Put32(image, kOptional + 96 + 4 * 8 + 4, 8);
+        Put32(image, kPe + pe::kCertificateEntry, 0x800);
+        Put32(image, kPe + pe::kCertificateEntry + 4, 8);
         break;
     case Fault::NoSeal:
         image[kSealAt] = 'X';
@@ -161,11 +167,17 @@ TEST_P(SealImageRefuses, AFileItCannotSealAndLeavesItAsItWas)
         std::memcpy(&image[kResourcesAt + 0x10], "ImgSeal1", 8);
         break;
     case Fault::DebugDirectory:
-        Put32(image, kOptional + 96 + 6 * 8, 0x1100);
-        Put32(image, kOptional + 96 + 6 * 8 + 4, 28);
+        Put32(image, kPe + pe::DirectoryEntry(pe::kDebugDirectory), 0x1100);
+        Put32(image, kPe + pe::DirectoryEntry(pe::kDebugDirectory) + 4, 28);
         break;
     case Fault::NotPe32:
         Put16(image, kOptional, 0x20B);
+        break;
+    case Fault::SectionTablePastTheEnd:
+        Put16(image, kPe + pe::kSectionCountField, 0xFFFF);
+        break;
+    case Fault::NoCertificateEntry:
+        Put32(image, kPe + pe::kDirectoryCountField, pe::kCertificateDirectory);
         break;
     }
     const std::vector<uint8_t> before = image;
@@ -181,7 +193,9 @@ INSTANTIATE_TEST_SUITE_P(Files, SealImageRefuses,
                                            Refusal{ "TwoSeals", Fault::TwoSeals },
                                            Refusal{ "SealInTheResources", Fault::SealInTheResources },
                                            Refusal{ "DebugDirectory", Fault::DebugDirectory },
-                                           Refusal{ "NotPe32", Fault::NotPe32 }),
+                                           Refusal{ "NotPe32", Fault::NotPe32 },
+                                           Refusal{ "SectionTablePastTheEnd", Fault::SectionTablePastTheEnd },
+                                           Refusal{ "NoCertificateEntry", Fault::NoCertificateEntry }),
                          [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.label; });
 
 }  // namespace

@@ -17,13 +17,15 @@
 #include "Damage.h"
 #include "Files.h"
 #include "ImageChecksum.h"
+#include "PeImage.h"
+#include "ProductNames.h"
 #include "ScratchFolder.h"
 #include "SetupModule.h"
+#include "resource.h"
 
 namespace
 {
 const char kMarker[] = "ImgSeal1";
-const size_t kOptionalHeader = 4 + 20;
 
 std::string BuildFile(const std::string& relative)
 {
@@ -57,11 +59,6 @@ uint32_t LoadField(const std::string& bytes, size_t at, size_t size)
 uint32_t Load32(const std::string& bytes, size_t at)
 {
     return LoadField(bytes, at, 4);
-}
-
-uint32_t Load16(const std::string& bytes, size_t at)
-{
-    return LoadField(bytes, at, 2);
 }
 
 // The seal's place: its marker, once in the file.
@@ -100,22 +97,31 @@ uint32_t BitwiseCrc32(const std::string& bytes)
     return ~crc;
 }
 
-// Where the resources start in the file.
-size_t ResourcesAt(const std::string& bytes)
+// Where the headers keep what the seal leaves out, and where the resources start in the file;
+// a failure where the file is no PE32 installer.
+struct Headers
 {
-    const size_t pe = Load32(bytes, 0x3C);
-    const uint32_t resources = Load32(bytes, pe + kOptionalHeader + 96 + 2 * 8);
-    const size_t sections = Load16(bytes, pe + 6);
-    const size_t table = pe + kOptionalHeader + Load16(bytes, pe + 20);
-    for (size_t i = 0; i < sections; ++i)
+    size_t checksumAt = 0;
+    size_t certificateAt = 0;
+    size_t resourcesAt = 1;
+};
+
+Headers HeadersOf(const std::string& bytes)
+{
+    Headers headers;
+    pe::Image image;
+    const pe::Fault fault = image.Read(bytes.data(), bytes.size());
+    const std::optional<uint32_t> certificate = image.DirectoryEntryAt(pe::kCertificateDirectory);
+    const pe::Section* resources = image.SectionOf(image.DirectoryOf(pe::kResourceDirectory).address);
+    if (fault != pe::Fault::None || !certificate || resources == nullptr)
     {
-        const size_t header = table + 40 * i;
-        if (resources >= Load32(bytes, header + 12) &&
-            resources - Load32(bytes, header + 12) < Load32(bytes, header + 16))
-            return Load32(bytes, header + 20);
+        ADD_FAILURE() << "no PE32 installer: " << pe::Describe(fault);
+        return headers;
     }
-    ADD_FAILURE() << "no resources";
-    return 1;
+    headers.checksumAt = image.ChecksumAt();
+    headers.certificateAt = *certificate;
+    headers.resourcesAt = resources->rawAt;
+    return headers;
 }
 
 // Setup.exe and every test build beside it: the executables that carry a program payload.
@@ -133,7 +139,7 @@ std::vector<std::string> Installers()
         HMODULE module = ::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         if (module == nullptr)
             continue;
-        if (::FindResourceA(module, MAKEINTRESOURCEA(107), "ORRINVALE") != nullptr)
+        if (::FindResourceA(module, MAKEINTRESOURCEA(IDR_PROGRAM), PAYLOAD_RESOURCE_TYPE) != nullptr)
             installers.push_back(path);
         ::FreeLibrary(module);
     } while (::FindNextFileA(search, &entry));
@@ -155,15 +161,15 @@ TEST(PackageChecksum, EveryInstallerHoldsTheSumAndTheSealOfItsFile)
         // The seal's CRC is that of the file with the CheckSum, the certificate entry and the
         // seal's value counted as zero.
         const size_t seal = SealAt(bytes);
-        const size_t pe = Load32(bytes, 0x3C);
+        const Headers headers = HeadersOf(bytes);
         std::string covered = bytes;
         memset(&covered[seal + 8], 0, 8);
-        memset(&covered[pe + kOptionalHeader + 64], 0, 4);
-        memset(&covered[pe + kOptionalHeader + 96 + 4 * 8], 0, 8);
+        memset(&covered[headers.checksumAt], 0, 4);
+        memset(&covered[headers.certificateAt], 0, 8);
         EXPECT_EQ(Load32(bytes, seal + 8), bytes.size()) << "the sealed length";
         EXPECT_EQ(Load32(bytes, seal + 12), BitwiseCrc32(covered)) << "the sealed CRC-32";
         EXPECT_TRUE(IsIntact(installer, seal));
-        EXPECT_EQ(ResourcesAt(bytes) % 4096, 0u) << "the resources start off a page, so Wine copies them";
+        EXPECT_EQ(headers.resourcesAt % 4096, 0u) << "the resources start off a page, so Wine copies them";
     }
 }
 
@@ -249,16 +255,16 @@ void PrintTo(const SignedRow& row, std::ostream* out)
 std::string ResealedWithTail(const std::string& setup, size_t seal, size_t tail)
 {
     std::string copy = setup + std::string(tail, '\x5A');
-    const size_t pe = Load32(copy, 0x3C);
+    const size_t checksumAt = HeadersOf(copy).checksumAt;
     std::string covered = copy;
     memset(&covered[seal + 8], 0, 8);
-    memset(&covered[pe + kOptionalHeader + 64], 0, 4);
+    memset(&covered[checksumAt], 0, 4);
     const uint32_t length = static_cast<uint32_t>(copy.size());
     const uint32_t crc = BitwiseCrc32(covered);
     memcpy(&copy[seal + 8], &length, 4);
     memcpy(&copy[seal + 12], &crc, 4);
     const uint32_t checksum = damage::ChecksumOf(copy);
-    memcpy(&copy[pe + kOptionalHeader + 64], &checksum, 4);
+    memcpy(&copy[checksumAt], &checksum, 4);
     return copy;
 }
 
@@ -282,8 +288,8 @@ TEST_P(PackageChecksumSigned, AgreesOnlyWhenSigningAloneChangedIt)
 
     std::mt19937 random(5);
     std::string copy = damage::SignedLike(unsigned_, random);
-    const size_t pe = Load32(copy, 0x3C);
-    const size_t table = Load32(copy, pe + kOptionalHeader + 96 + 4 * 8);
+    const Headers headers = HeadersOf(copy);
+    const size_t table = Load32(copy, headers.certificateAt);
     ASSERT_EQ(table, (unsigned_.size() + 7) / 8 * 8);
     switch (GetParam().signing)
     {
@@ -301,7 +307,7 @@ TEST_P(PackageChecksumSigned, AgreesOnlyWhenSigningAloneChangedIt)
         break;
     }
     const uint32_t checksum = damage::ChecksumOf(copy);
-    memcpy(&copy[pe + kOptionalHeader + 64], &checksum, 4);
+    memcpy(&copy[headers.checksumAt], &checksum, 4);
     ASSERT_TRUE(WriteBytes(folder_ / "Setup.exe", copy));
 
     EXPECT_EQ(GetParam().agrees, IsIntact(folder_ / "Setup.exe", seal));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Files.h"
+#include "PeImage.h"
 #include "SetupModule.h"
 
 namespace
@@ -18,23 +19,21 @@ class PortableExecutable
 public:
     explicit PortableExecutable(std::string bytes) : bytes_(std::move(bytes))
     {
+        valid_ =
+            image_.Read(bytes_.data(), bytes_.size()) == pe::Fault::None && image_.Magic() == pe::kPe32Magic;
     }
+    // The reader keeps a view of the bytes.
+    PortableExecutable(const PortableExecutable&) = delete;
+    PortableExecutable& operator=(const PortableExecutable&) = delete;
 
     bool Valid() const
     {
-        if (bytes_.size() < sizeof(IMAGE_DOS_HEADER))
-            return false;
-        const auto* dos = At<IMAGE_DOS_HEADER>(0);
-        if (dos == nullptr || dos->e_magic != IMAGE_DOS_SIGNATURE)
-            return false;
-        const auto* nt = Headers();
-        return nt != nullptr && nt->Signature == IMAGE_NT_SIGNATURE &&
-               nt->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC;
+        return valid_ && Headers() != nullptr;
     }
 
     const IMAGE_NT_HEADERS32* Headers() const
     {
-        return At<IMAGE_NT_HEADERS32>(At<IMAGE_DOS_HEADER>(0)->e_lfanew);
+        return At<IMAGE_NT_HEADERS32>(image_.PeAt());
     }
 
     // The names of the DLLs in the import directory, in its order.
@@ -80,9 +79,7 @@ private:
     template <typename Visit>
     void ForEachImportedDll(Visit visit) const
     {
-        const IMAGE_DATA_DIRECTORY& directory =
-            Headers()->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        size_t offset = FileOffset(directory.VirtualAddress);
+        size_t offset = FileOffset(image_.DirectoryOf(pe::kImportDirectory).address);
         for (const IMAGE_IMPORT_DESCRIPTOR* entry;
              (entry = At<IMAGE_IMPORT_DESCRIPTOR>(offset)) != nullptr && entry->Name != 0;
              offset += sizeof *entry)
@@ -106,22 +103,12 @@ private:
     // Where an address of the loaded image lies in the file; past the end when nowhere.
     size_t FileOffset(DWORD rva) const
     {
-        const IMAGE_NT_HEADERS32* nt = Headers();
-        const size_t sections = At<IMAGE_DOS_HEADER>(0)->e_lfanew +
-                                offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
-                                nt->FileHeader.SizeOfOptionalHeader;
-        for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i)
-        {
-            const auto* section = At<IMAGE_SECTION_HEADER>(sections + i * sizeof(IMAGE_SECTION_HEADER));
-            if (section == nullptr)
-                break;
-            if (rva >= section->VirtualAddress && rva < section->VirtualAddress + section->SizeOfRawData)
-                return rva - section->VirtualAddress + section->PointerToRawData;
-        }
-        return bytes_.size();
+        return image_.OffsetOf(rva).value_or(bytes_.size());
     }
 
     std::string bytes_;
+    pe::Image image_;
+    bool valid_ = false;
 };
 
 std::string Lower(std::string text)
