@@ -9,9 +9,9 @@
 #   release-test.sh WORK_DIR LARGE_PROGRAM
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
+root=$(cd "$here/../../.." && pwd)
 large=$2
-fixtures=$root/tests/inputs/fixtures
+fixtures=$root/tests/host/inputs/fixtures
 # A bed of its own, whatever bed this test runs in; DISPLAY names one that does not exist, which
 # the release must not use.
 unset WINEBED_VIRTUAL_DISPLAY WINEPREFIX MAKEFLAGS MFLAGS MAKELEVEL RELEASE_DIR

@@ -9,8 +9,8 @@ set -euo pipefail
 
 seconds=${1:-300}
 here=$(cd "$(dirname "$0")" && pwd)
-src=$here/../../../buildtools/szdd
-codec=$here/../../../szdd
+src=$here/../../../../buildtools/szdd
+codec=$here/../../../../szdd
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

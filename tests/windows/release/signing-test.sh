@@ -11,7 +11,7 @@ set -euo pipefail
 setup=$1 smoke=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
-sign=$here/../../buildtools/release/sign.sh
+sign=$here/../../../buildtools/release/sign.sh
 work=$(mktemp -d)
 service_pid=
 trap '[ -z "$service_pid" ] || kill "$service_pid"; rm -rf "$work"' EXIT
