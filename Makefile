@@ -12,8 +12,9 @@ MAKEFLAGS += --no-print-directory
 
 .PHONY: build bootstrap run test test-sanitize pictures release release-check format format-check
 
+# The builds are the presets of CMakePresets.json, in the folders BUILD names.
 build: bootstrap
-	$(PROJECT_ENV) cmake -S . -B "$(BUILD)"
+	$(PROJECT_ENV) cmake --preset cross -B "$(BUILD)"
 	$(PROJECT_ENV) cmake --build "$(BUILD)" -j$(JOBS)
 
 bootstrap:
@@ -24,14 +25,12 @@ test: build
 	@exec $(BED) tools/bed/suite.sh "$(BUILD)" -j$(JOBS) $(CTEST_FLAGS)
 
 # The build tools' tests (the packer, its codec, the input check, the fuzzer's stored corpus)
-# built with AddressSanitizer, UBSan and the C++ library's bounds checks in a tree of their
-# own; any finding fails the run.
-SANITIZE = -O1 -g -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS -D_GLIBCXX_SANITIZE_VECTOR -fsanitize=address,undefined -fno-sanitize-recover=all
+# in the sanitizer build, a tree of its own; any finding fails the run.
 test-sanitize: bootstrap
-	$(PROJECT_ENV) cmake -S buildtools -B "$(BUILD)/host-sanitize" -DCMAKE_BUILD_TYPE=Debug '-DCMAKE_CXX_FLAGS=$(SANITIZE)'
-	$(PROJECT_ENV) cmake --build "$(BUILD)/host-sanitize" -j$(JOBS)
+	$(PROJECT_ENV) cmake --preset sanitize -B "$(BUILD)/sanitize"
+	$(PROJECT_ENV) cmake --build "$(BUILD)/sanitize" -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir "$(BUILD)/host-sanitize" --output-on-failure -j$(JOBS)
+	  ctest --test-dir "$(BUILD)/sanitize" --output-on-failure -j$(JOBS)
 
 # The tree's one style: `format` applies it, `format-check` fails where a source departs.
 format: bootstrap

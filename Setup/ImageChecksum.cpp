@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "Crc32.h"
-#include "ScopedHandle.h"
 #include "ImageSeal.h"
+#include "PeLayout.h"
+#include "ScopedHandle.h"
 #include "WordSum.h"
 
 // The seal of this executable, which seal-image fills in after linking.
@@ -66,7 +67,7 @@ struct Field
 // executable this checks.
 bool FindFields(const BYTE* piece, DWORD count, Field& checksum, Field& certificate)
 {
-    using namespace imageseal;
+    using namespace pe;
     if (count < kPeHeaderOffsetField + 4)
         return false;
     const DWORD peHeader = Load32(piece + kPeHeaderOffsetField);
@@ -97,7 +98,7 @@ bool SumsAgree(HANDLE file, BYTE* piece, DWORD sealOffset)
         return false;
 
     Field checksum = { 0, 4, {}, 0 };
-    Field certificate = { 0, imageseal::kCertificateEntrySize, {}, 0 };
+    Field certificate = { 0, pe::kCertificateEntrySize, {}, 0 };
     Field seal = { sealOffset + imageseal::kValueOffset, imageseal::kValueSize, {}, 0 };
     imageseal::WordSum words;
     imageseal::Crc32 crc;

@@ -16,7 +16,7 @@
 
 namespace
 {
-const char kReadmeFile[] = "Readme.txt";
+const char kReadmeFile[] = README_FILE_NAME;
 const char kDesktopLinkName[] = "\\" PRODUCT_DISPLAY_NAME ".lnk";
 const char kGroupFolder[] = "\\" PRODUCT_DISPLAY_NAME "\\";
 const char kProgramLink[] = PRODUCT_DISPLAY_NAME ".lnk";

@@ -2,16 +2,17 @@
 
 #include "FileEntry.h"
 #include "Package.h"
+#include "ProductNames.h"
 #include "TemporaryFile.h"
 #include "resource.h"
 #include "shell/SzddExpansion.h"
 
-const Payload kProgramPayload = { IDR_PROGRAM, "Orrinvale.ex_", "Orrinvale.exe" };
-const Payload kGuidePayload = { IDR_GUIDE, "Guide.pd_", "Guide.pdf" };
+const Payload kProgramPayload = { IDR_PROGRAM, "Orrinvale.ex_", PROGRAM_FILE_NAME };
+const Payload kGuidePayload = { IDR_GUIDE, "Guide.pd_", GUIDE_FILE_NAME };
 
 namespace
 {
-const char kPayloadType[] = "ORRINVALE";
+const char kPayloadType[] = PAYLOAD_RESOURCE_TYPE;
 // Expands the compressed file into a new temporary of installedPath, then moves that
 // over it; TRUE when the whole length its header records reached the installed name.
 BOOL ExpandIntoSibling(LPCSTR compressedPath, LPCSTR installedPath)

@@ -8,10 +8,19 @@ set(INPUT_CHECK_TOOL ${HOST_TOOLS_DIR}/check-inputs)
 set(SEAL_TOOL ${HOST_TOOLS_DIR}/seal-image)
 set(NORMALISE_BANNER_TOOL ${HOST_TOOLS_DIR}/normalise-banner)
 
+# A tree whose host tools were once configured from their own folder is configured anew.
+if(EXISTS ${HOST_TOOLS_DIR}/CMakeCache.txt)
+  file(STRINGS ${HOST_TOOLS_DIR}/CMakeCache.txt host_source REGEX "^CMAKE_HOME_DIRECTORY:INTERNAL=")
+  if(NOT host_source STREQUAL "CMAKE_HOME_DIRECTORY:INTERNAL=${CMAKE_SOURCE_DIR}")
+    file(REMOVE ${HOST_TOOLS_DIR}/CMakeCache.txt)
+  endif()
+endif()
+
+# The host build of CMakePresets.json, with this build's choice of tests.
 ExternalProject_Add(buildtools
-  SOURCE_DIR ${CMAKE_SOURCE_DIR}/buildtools
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${HOST_TOOLS_DIR}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=${BUILD_TESTING}
+  CMAKE_ARGS -DORRINVALE_HOST_BUILD=ON -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=${BUILD_TESTING}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${SZDD_TOOL} ${INPUT_CHECK_TOOL} ${SEAL_TOOL} ${NORMALISE_BANNER_TOOL}

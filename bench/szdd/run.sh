@@ -45,7 +45,7 @@ measure=$work/measure
 core=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | tail -1 | sed 's/.*-//')
 
 # --- the packer and the exhaustive reference -------------------------------------------------
-cmake -S "$repo/buildtools" -B "$work/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$repo" --preset host -B "$work/build" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$work/build" --target szdd -j"$(nproc)" >/dev/null
 szdd=$work/build/szdd
 c++ -O2 -std=c++17 -I"$repo/szdd/reference" -o "$work/minimum_size" \

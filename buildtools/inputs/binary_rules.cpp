@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "PeImage.h"
 #include "banner_format.h"
 
 namespace inputs
@@ -40,73 +41,56 @@ std::string lookalike(const std::vector<std::uint8_t>& head)
 
 constexpr std::uint32_t kExecutableImage = 0x0002;
 constexpr std::uint32_t kDll = 0x2000;
-constexpr std::uint32_t kPe32 = 0x10B;
-constexpr std::uint32_t kPe32Plus = 0x20B;
+// Enough for the headers of nearly every program; more is read where they go on.
+constexpr std::size_t kHeadBytes = 4096;
 
-// Where a program's PE signature stands, and its file header's characteristics.
-struct ProgramHeaders
+// The program's headers, read from as much of the start of the file as they take.
+pe::Fault readHeaders(InputFile& file, std::vector<std::uint8_t>& head, pe::Image& image)
 {
-    std::uint32_t peAt = 0;
-    std::uint32_t characteristics = 0;
-
-    std::uint32_t characteristicsAt() const
-    {
-        return peAt + 4 + 18;
-    }
-};
-
-// The fault that leaves the rest of a program's headers unreadable, if any.
-std::optional<Finding> programFault(InputFile& file, ProgramHeaders& headers)
-{
-    const std::vector<std::uint8_t> head = file.read(0, 64);
-    if (!startsWith(head, "MZ"))
-        return errorAt(offset(0), "no MZ signature: not a Windows executable" + lookalike(head));
-    if (head.size() < 64)
-        return errorAt(offset(head.size()), "the file ends inside the MZ header");
-    const std::uint32_t peAt = le32(head, 0x3C);
-    // Signature, file header and the optional header's magic.
-    const std::vector<std::uint8_t> pe = file.read(peAt, 4 + 20 + 2);
-    if (pe.size() < 4 || std::memcmp(pe.data(), "PE\0\0", 4) != 0)
-    {
-        return errorAt(offset(peAt),
-                       "no PE signature where the MZ header points (offset 60): not a Windows executable");
-    }
-    if (pe.size() < 26)
-        return errorAt(offset(peAt + pe.size()), "the file ends inside the PE header");
-    const std::uint32_t magic = le16(pe, 24);
-    if (magic != kPe32 && magic != kPe32Plus)
-    {
-        return errorAt(offset(peAt + 24), "no PE32 optional header (magic " + std::to_string(magic) +
-                                              "): not a Windows executable");
-    }
-    headers.peAt = peAt;
-    headers.characteristics = le16(pe, 4 + 18);
-    return std::nullopt;
+    head = file.read(0, kHeadBytes);
+    while (image.Read(head.data(), head.size(), file.size()) == pe::Fault::MoreBytesNeeded)
+        head = file.read(0, static_cast<std::size_t>(image.BytesNeeded()));
+    return image.fault();
 }
 
-constexpr std::uint32_t kSectionHeaderBytes = 40;
+// The fault that leaves the rest of a program's headers unreadable, if any.
+std::optional<Finding> programFault(const std::vector<std::uint8_t>& head, const pe::Image& image)
+{
+    switch (image.fault())
+    {
+    case pe::Fault::NoMzSignature:
+        return errorAt(offset(0), "no MZ signature: not a Windows executable" + lookalike(head));
+    case pe::Fault::EndsInMzHeader:
+        return errorAt(offset(image.FaultAt()), "the file ends inside the MZ header");
+    case pe::Fault::NoPeSignature:
+        return errorAt(offset(image.FaultAt()),
+                       "no PE signature where the MZ header points (offset 60): not a Windows executable");
+    case pe::Fault::EndsInPeHeader:
+        return errorAt(offset(image.FaultAt()), "the file ends inside the PE header");
+    case pe::Fault::NotPe:
+        return errorAt(offset(image.FaultAt()), "no PE32 optional header (magic " +
+                                                    std::to_string(image.Magic()) +
+                                                    "): not a Windows executable");
+    default:
+        return std::nullopt;
+    }
+}
 
 // The first section whose bytes the file does not hold: a program cut short in a copy or a
 // download has every header and only part of its code and data.
-std::optional<Finding> truncatedSection(InputFile& file, std::uint32_t peAt)
+std::optional<Finding> truncatedSection(const InputFile& file, const pe::Image& image)
 {
-    const std::vector<std::uint8_t> header = file.read(peAt, 4 + 20);
-    const std::uint32_t sections = le16(header, 4 + 2);
-    const std::uint64_t tableAt = std::uint64_t{ peAt } + 4 + 20 + le16(header, 4 + 16);
-    if (tableAt + std::uint64_t{ sections } * kSectionHeaderBytes > file.size())
+    if (image.fault() == pe::Fault::EndsInSectionTable)
         return errorAt(offset(file.size()), "the file ends inside the section table: it is cut short");
-    const std::vector<std::uint8_t> table = file.read(tableAt, sections * kSectionHeaderBytes);
-    for (std::uint32_t i = 0; i < sections; ++i)
+    for (std::size_t i = 0; i < image.Sections().size(); ++i)
     {
-        const std::size_t at = i * kSectionHeaderBytes;
-        const std::uint64_t end = std::uint64_t{ le32(table, at + 20) } + le32(table, at + 16);
-        if (le32(table, at + 16) != 0 && end > file.size())
+        const pe::Section& section = image.Sections()[i];
+        const std::uint64_t end = std::uint64_t{ section.rawAt } + section.rawSize;
+        if (section.rawSize != 0 && end > file.size())
         {
-            const std::string name(reinterpret_cast<const char*>(&table[at]),
-                                   strnlen(reinterpret_cast<const char*>(&table[at]), 8));
             return errorAt(offset(file.size()), "the file ends before its section " + std::to_string(i + 1) +
-                                                    " (" + name + ") does, at byte " + std::to_string(end) +
-                                                    ": it is cut short");
+                                                    " (" + section.name + ") does, at byte " +
+                                                    std::to_string(end) + ": it is cut short");
         }
     }
     return std::nullopt;
@@ -116,18 +100,21 @@ std::optional<Finding> truncatedSection(InputFile& file, std::uint32_t peAt)
 
 void checkProgram(InputFile& file, Findings& findings)
 {
-    ProgramHeaders headers;
-    if (std::optional<Finding> fault = programFault(file, headers))
+    std::vector<std::uint8_t> head;
+    pe::Image image;
+    readHeaders(file, head, image);
+    if (std::optional<Finding> fault = programFault(head, image))
     {
         findings.push_back(*fault);
         return;
     }
-    if (!(headers.characteristics & kExecutableImage))
-        findings.push_back(errorAt(offset(headers.characteristicsAt()),
-                                   "the image is not marked executable: not a program"));
-    if (headers.characteristics & kDll)
-        findings.push_back(errorAt(offset(headers.characteristicsAt()), "a DLL, not a program"));
-    if (std::optional<Finding> cut = truncatedSection(file, headers.peAt))
+    const std::uint64_t characteristicsAt = image.PeAt() + pe::kCharacteristicsField;
+    if (!(image.Characteristics() & kExecutableImage))
+        findings.push_back(
+            errorAt(offset(characteristicsAt), "the image is not marked executable: not a program"));
+    if (image.Characteristics() & kDll)
+        findings.push_back(errorAt(offset(characteristicsAt), "a DLL, not a program"));
+    if (std::optional<Finding> cut = truncatedSection(file, image))
         findings.push_back(*cut);
 }
 

@@ -69,7 +69,7 @@ if [ -n "$check_only" ]; then
   tools=$(mktemp -d)
   trap 'rm -rf "$tools"' EXIT
   echo "release-check: building the input check in a temporary folder"
-  if ! { "$root/buildtools/project-env.sh" cmake -S "$root/buildtools" -B "$tools" -DBUILD_TESTING=OFF &&
+  if ! { "$root/buildtools/project-env.sh" cmake -S "$root" --preset host -B "$tools" -DBUILD_TESTING=OFF &&
     "$root/buildtools/project-env.sh" cmake --build "$tools" --target check-inputs; } \
       >"$tools/build.log" 2>&1; then
     cat "$tools/build.log" >&2
@@ -115,7 +115,7 @@ echo "release: building in $dir"
 # found in the log.
 build_env=(env -u CMAKE_BUILD_TYPE -u CMAKE_CONFIGURATION_TYPES -u CMAKE_GENERATOR -u CMAKE_GENERATOR_PLATFORM
   -u CMAKE_GENERATOR_TOOLSET LC_ALL=C "$root/buildtools/project-env.sh")
-if ! "${build_env[@]}" cmake -S "$root" -B "$dir" -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=MinSizeRel \
+if ! "${build_env[@]}" cmake -S "$root" --preset cross -B "$dir" -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DORRINVALE_PROGRAM="$program" -DORRINVALE_GUIDE="$guide" -DORRINVALE_LICENSE="$license" \
     -DORRINVALE_README="$readme" -DORRINVALE_BANNER="$banner" >>"$log" 2>&1 9>&- ||
   ! "${build_env[@]}" cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target Setup smoke_install recorder \

@@ -6,28 +6,13 @@
 
 #include "Crc32.h"
 #include "ImageSeal.h"
+#include "PeImage.h"
 #include "WordSum.h"
 
 namespace
 {
 
-using namespace imageseal;
-
-const uint32_t kSectionHeaderSize = 40;
-const uint32_t kResourceDirectory = 2;
-const uint32_t kDebugDirectory = 6;
 const uint32_t kPageSize = 4096;
-
-uint32_t Load32(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
-           (static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
-
-uint16_t Load16(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
 
 void Store32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
 {
@@ -37,52 +22,60 @@ void Store32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
 
 struct Layout
 {
-    uint32_t peHeader;
+    uint32_t checksumAt;
+    uint32_t certificateAt;
     uint32_t sealAt;
 };
 
-bool ReadLayout(const std::vector<uint8_t>& image, Layout& layout, std::string& error)
+// The headers of an unsigned PE32 file, read by `image`.
+bool ReadHeaders(const std::vector<uint8_t>& bytes, pe::Image& image, std::string& error)
 {
-    if (image.size() < kPeHeaderOffsetField + 4 || image.size() > 0xFFFFFFFFu)
+    if (bytes.size() > 0xFFFFFFFFu)
         return error = "not a PE32 executable", false;
-    const uint32_t pe = Load32(image, kPeHeaderOffsetField);
-    if (pe > image.size() || image.size() - pe < kCertificateEntry + kCertificateEntrySize ||
-        std::memcmp(&image[pe], "PE\0\0", 4) != 0 || Load16(image, pe + kOptionalHeader) != kPe32Magic ||
-        Load32(image, pe + kDirectoryCountField) <= kResourceDirectory)
-        return error = "not a PE32 executable", false;
-    if (Load32(image, pe + kCertificateEntry) != 0 || Load32(image, pe + kCertificateEntry + 4) != 0)
-        return error = "signed already: seal before signing", false;
-
-    const uint32_t resources = Load32(image, pe + kOptionalHeader + 96 + kResourceDirectory * 8);
-    const uint32_t sections = Load16(image, pe + kFileHeader + 2);
-    const uint32_t table = pe + kOptionalHeader + Load16(image, pe + kFileHeader + 16);
-    if (table > image.size() || (image.size() - table) / kSectionHeaderSize < sections)
+    const pe::Fault fault = image.Read(bytes.data(), bytes.size());
+    if (fault == pe::Fault::EndsInSectionTable)
         return error = "the section table lies past the end", false;
+    // The seal leaves the certificate table's entry out: the directory must have one.
+    if (fault != pe::Fault::None || image.Magic() != pe::kPe32Magic ||
+        !image.DirectoryEntryAt(pe::kCertificateDirectory))
+        return error = "not a PE32 executable", false;
+    const pe::Directory certificate = image.DirectoryOf(pe::kCertificateDirectory);
+    if (certificate.address != 0 || certificate.size != 0)
+        return error = "signed already: seal before signing", false;
+    return true;
+}
+
+bool ReadLayout(const std::vector<uint8_t>& bytes, Layout& layout, std::string& error)
+{
+    pe::Image image;
+    if (!ReadHeaders(bytes, image, error))
+        return false;
+    const uint32_t resources = image.DirectoryOf(pe::kResourceDirectory).address;
     int found = 0;
-    for (uint32_t i = 0; i < sections; ++i)
+    for (const pe::Section& section : image.Sections())
     {
-        const uint32_t header = table + i * kSectionHeaderSize;
-        const uint32_t address = Load32(image, header + 12);
-        const uint32_t rawSize = Load32(image, header + 16);
-        const uint32_t rawAt = Load32(image, header + 20);
-        if (rawSize == 0 || (resources >= address && resources - address < rawSize))
+        if (section.rawSize == 0 ||
+            (resources >= section.virtualAddress && resources - section.virtualAddress < section.rawSize))
             continue;
-        if (rawAt > image.size() || image.size() - rawAt < rawSize)
+        if (section.rawAt > bytes.size() || bytes.size() - section.rawAt < section.rawSize)
             return error = "a section lies past the end", false;
-        const auto begin = image.begin() + rawAt;
-        const auto end = begin + rawSize;
-        for (auto at = std::search(begin, end, kMarker, kMarker + sizeof kMarker); at != end;
-             at = std::search(at + 1, end, kMarker, kMarker + sizeof kMarker))
+        const auto begin = bytes.begin() + section.rawAt;
+        const auto end = begin + section.rawSize;
+        for (auto at =
+                 std::search(begin, end, imageseal::kMarker, imageseal::kMarker + sizeof imageseal::kMarker);
+             at != end; at = std::search(at + 1, end, imageseal::kMarker,
+                                         imageseal::kMarker + sizeof imageseal::kMarker))
         {
-            if (end - at < static_cast<long>(sizeof(Seal)))
+            if (end - at < static_cast<long>(sizeof(imageseal::Seal)))
                 continue;
-            layout.sealAt = static_cast<uint32_t>(at - image.begin());
+            layout.sealAt = static_cast<uint32_t>(at - bytes.begin());
             ++found;
         }
     }
     if (found != 1)
         return error = found == 0 ? "no seal in its code and data" : "more than one seal", false;
-    layout.peHeader = pe;
+    layout.checksumAt = image.ChecksumAt();
+    layout.certificateAt = *image.DirectoryEntryAt(pe::kCertificateDirectory);
     return true;
 }
 
@@ -91,35 +84,31 @@ bool ReadLayout(const std::vector<uint8_t>& image, Layout& layout, std::string& 
 // starts. The resources, nearly all of the file, are moved to the next page boundary and the
 // sections after them with them; the gap before them is zeros that no section holds. The
 // resources are found by their virtual addresses, which do not change.
-bool PlaceResourcesOnAPage(std::vector<uint8_t>& image, const Layout& layout, std::string& error)
+bool PlaceResourcesOnAPage(std::vector<uint8_t>& bytes, std::string& error)
 {
-    const uint32_t pe = layout.peHeader;
-    const uint32_t resources = Load32(image, pe + kOptionalHeader + 96 + kResourceDirectory * 8);
+    pe::Image image;
+    if (!ReadHeaders(bytes, image, error))
+        return false;
+    const uint32_t resources = image.DirectoryOf(pe::kResourceDirectory).address;
     if (resources == 0)
         return true;
-    if (Load32(image, pe + kOptionalHeader + 96 + kDebugDirectory * 8 + 4) != 0)
+    if (image.DirectoryOf(pe::kDebugDirectory).size != 0)
         return error = "a debug directory would need moving too: link with -s", false;
-    const uint32_t sections = Load16(image, pe + kFileHeader + 2);
-    const uint32_t table = pe + kOptionalHeader + Load16(image, pe + kFileHeader + 16);
     uint32_t start = 0;
-    for (uint32_t i = 0; i < sections; ++i)
+    for (const pe::Section& section : image.Sections())
     {
-        const uint32_t header = table + i * kSectionHeaderSize;
-        const uint32_t address = Load32(image, header + 12);
-        if (resources >= address && resources - address < Load32(image, header + 16))
-            start = Load32(image, header + 20);
+        if (resources >= section.virtualAddress && resources - section.virtualAddress < section.rawSize)
+            start = section.rawAt;
     }
     if (start == 0 || start % kPageSize == 0)
         return true;
     const uint32_t gap = kPageSize - start % kPageSize;
-    for (uint32_t i = 0; i < sections; ++i)
+    for (const pe::Section& section : image.Sections())
     {
-        const uint32_t header = table + i * kSectionHeaderSize;
-        const uint32_t rawAt = Load32(image, header + 20);
-        if (Load32(image, header + 16) != 0 && rawAt >= start)
-            Store32(image, header + 20, rawAt + gap);
+        if (section.rawSize != 0 && section.rawAt >= start)
+            Store32(bytes, section.headerAt + pe::kSectionRawAtField, section.rawAt + gap);
     }
-    image.insert(image.begin() + start, gap, 0);
+    bytes.insert(bytes.begin() + start, gap, 0);
     return true;
 }
 
@@ -128,25 +117,25 @@ bool PlaceResourcesOnAPage(std::vector<uint8_t>& image, const Layout& layout, st
 bool SealImage(std::vector<uint8_t>& image, std::string& error)
 {
     Layout layout;
-    if (!ReadLayout(image, layout, error) || !PlaceResourcesOnAPage(image, layout, error) ||
+    if (!ReadLayout(image, layout, error) || !PlaceResourcesOnAPage(image, error) ||
         !ReadLayout(image, layout, error))
         return false;
-    const uint32_t value = layout.sealAt + kValueOffset;
-    const uint32_t checksum = layout.peHeader + kChecksumField;
-    const uint32_t certificate = layout.peHeader + kCertificateEntry;
+    const uint32_t value = layout.sealAt + imageseal::kValueOffset;
+    const uint32_t checksum = layout.checksumAt;
+    const uint32_t certificate = layout.certificateAt;
 
     // What the seal covers: the checksum, the certificate entry (zero in an unsigned file)
     // and the seal's own value count as zero.
     Store32(image, value, 0);
     Store32(image, value + 4, 0);
     Store32(image, checksum, 0);
-    std::fill(image.begin() + certificate, image.begin() + certificate + kCertificateEntrySize, 0);
-    Crc32 crc;
+    std::fill(image.begin() + certificate, image.begin() + certificate + pe::kCertificateEntrySize, 0);
+    imageseal::Crc32 crc;
     crc.Add(image.data(), image.size());
     Store32(image, value, static_cast<uint32_t>(image.size()));
     Store32(image, value + 4, crc.Value());
 
-    WordSum words;
+    imageseal::WordSum words;
     words.Add(image.data(), image.size());
     Store32(image, checksum, words.Folded() + static_cast<uint32_t>(image.size()));
     return true;

@@ -1,31 +1,35 @@
-// The wizard's control ids, as a person's tools (and the tests) address them.
+// The wizard's control ids, as a person's tools (and the tests) address them, and the texts
+// they expect of it.
 #pragma once
 
 #include <string>
 
+#include "ProductNames.h"
+#include "resource.h"
+
 namespace wizard
 {
 
-constexpr char kCaption[] = "OrrinvaleRostermind Setup";
+constexpr char kCaption[] = SETUP_CAPTION;
 
-constexpr int kLicense = 1008;
-constexpr int kAgree = 1001;
-constexpr int kDisagree = 1002;
-constexpr int kDestination = 1009;
-constexpr int kBrowse = 4;
-constexpr int kNote = 103;
-constexpr int kDesktopShortcut = 1005;
-constexpr int kStartMenuShortcut = 1006;
-constexpr int kLaunch = 1007;
-constexpr int kBack = 3;
-constexpr int kNext = 1003;
-constexpr int kCancel = 1010;
-constexpr int kBanner = -1;  // 0xFFFF in the template
-constexpr int kHeading = 1004;
-constexpr int kVersion = 1013;
+constexpr int kLicense = IDC_LICENSE;
+constexpr int kAgree = IDC_AGREE;
+constexpr int kDisagree = IDC_DISAGREE;
+constexpr int kDestination = IDC_DESTINATION;
+constexpr int kBrowse = IDC_BROWSE;
+constexpr int kNote = IDC_NOTE;
+constexpr int kDesktopShortcut = IDC_DESKTOP_SHORTCUT;
+constexpr int kStartMenuShortcut = IDC_STARTMENU_SHORTCUT;
+constexpr int kLaunch = IDC_LAUNCH;
+constexpr int kBack = IDC_BACK;
+constexpr int kNext = IDC_NEXT;
+constexpr int kCancel = IDC_CANCEL_SETUP;
+constexpr int kBanner = IDC_STATIC;  // 0xFFFF in the template
+constexpr int kHeading = IDC_HEADING;
+constexpr int kVersion = IDC_VERSION;
 
-// The name a control goes by in Setup/resource.h and the template of Setup/resources/Setup.rc,
-// for messages.
+// The name a control goes by in the contract's resource.h and the template of
+// Setup/resources/Setup.rc, for messages.
 inline std::string ControlName(int id)
 {
     switch (id)

@@ -5,25 +5,16 @@
 #include <sstream>
 #include <vector>
 
+#include "PeImage.h"
+#include "ProductNames.h"
+#include "resource.h"
+
 namespace damage
 {
 namespace
 {
 
-const size_t kPeHeaderOffsetField = 0x3C;
-const size_t kOptionalHeader = 4 + 20;
-const size_t kChecksumField = kOptionalHeader + 64;
-const size_t kCertificateEntry = kOptionalHeader + 96 + 4 * 8;
-const size_t kResourceEntry = kOptionalHeader + 96 + 2 * 8;
-const uint16_t kGuideId = 108;
 const size_t kBlock = 512;
-
-uint32_t Load32(const std::string& bytes, size_t at)
-{
-    uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + at, sizeof value);
-    return value;
-}
 
 uint16_t Load16(const std::string& bytes, size_t at)
 {
@@ -42,63 +33,16 @@ void Store16(std::string& bytes, size_t at, uint16_t value)
     std::memcpy(&bytes[at], &value, sizeof value);
 }
 
-size_t PeHeader(const std::string& setup)
+// The headers of an installer whose data directory has a certificate table's entry.
+bool ReadHeaders(const std::string& file, pe::Image& image)
 {
-    return Load32(setup, kPeHeaderOffsetField);
-}
-
-// The file offset of a relative virtual address, through the section table; 0 when no
-// section holds it.
-size_t OffsetOf(const std::string& setup, uint32_t rva)
-{
-    const size_t pe = PeHeader(setup);
-    const uint16_t sections = Load16(setup, pe + 4 + 2);
-    const size_t table = pe + kOptionalHeader + Load16(setup, pe + 4 + 16);
-    for (uint16_t i = 0; i < sections; ++i)
-    {
-        const size_t header = table + i * 40;
-        const uint32_t address = Load32(setup, header + 12);
-        const uint32_t rawSize = Load32(setup, header + 16);
-        if (rva >= address && rva - address < rawSize)
-            return Load32(setup, header + 20) + (rva - address);
-    }
-    return 0;
-}
-
-// The resource directory's entry of the guide payload: type "ORRINVALE", id 108.
-size_t GuideIdEntry(const std::string& setup)
-{
-    const size_t rsrc = OffsetOf(setup, Load32(setup, PeHeader(setup) + kResourceEntry));
-    if (rsrc == 0)
-        return 0;
-    const std::string type = "ORRINVALE";
-    const uint16_t named = Load16(setup, rsrc + 12);
-    for (uint16_t i = 0; i < named; ++i)
-    {
-        const size_t entry = rsrc + 16 + i * 8;
-        const size_t name = rsrc + (Load32(setup, entry) & 0x7FFFFFFF);
-        if (Load16(setup, name) != type.size())
-            continue;
-        bool same = true;
-        for (size_t c = 0; c < type.size(); ++c)
-            same = same && Load16(setup, name + 2 + 2 * c) == static_cast<uint8_t>(type[c]);
-        if (!same)
-            continue;
-        const size_t ids = rsrc + (Load32(setup, entry + 4) & 0x7FFFFFFF);
-        const uint16_t count = Load16(setup, ids + 12) + Load16(setup, ids + 14);
-        for (uint16_t j = 0; j < count; ++j)
-        {
-            const size_t idEntry = ids + 16 + j * 8;
-            if (Load32(setup, idEntry) == kGuideId)
-                return idEntry;
-        }
-    }
-    return 0;
+    return image.Read(file.data(), file.size()) == pe::Fault::None &&
+           image.DirectoryEntryAt(pe::kCertificateDirectory).has_value();
 }
 
 // A function's place in the link map: its section line ".text$NAME" is followed by its
 // address and size.
-bool FindCode(const std::string& setup, const std::string& linkMap, const char* symbol, Parts& parts)
+bool FindCode(const pe::Image& image, const std::string& linkMap, const char* symbol, Parts& parts)
 {
     const std::string section = std::string(" .text$") + symbol;
     size_t at = 0;
@@ -115,10 +59,11 @@ bool FindCode(const std::string& setup, const std::string& linkMap, const char* 
     std::string address, size;
     fields >> address >> size;
     const uint32_t va = static_cast<uint32_t>(std::stoul(address, nullptr, 16));
-    const uint32_t imageBase = Load32(setup, PeHeader(setup) + kOptionalHeader + 28);
-    parts.codeAt = OffsetOf(setup, va - imageBase);
     parts.codeSize = std::stoul(size, nullptr, 16);
-    return parts.codeAt != 0 && parts.codeSize >= 8;
+    const std::optional<uint32_t> codeAt =
+        image.OffsetOf(va - static_cast<uint32_t>(image.ImageBase()), static_cast<uint32_t>(parts.codeSize));
+    parts.codeAt = codeAt.value_or(0);
+    return codeAt && parts.codeSize >= 8;
 }
 
 size_t Draw(std::mt19937& random, size_t count)
@@ -209,22 +154,24 @@ const char* Name(Kind kind)
 bool FindParts(const std::string& setup, const std::string& programPayload, const std::string& banner,
                const std::string& linkMap, const char* codeSymbol, Parts& parts, std::string& error)
 {
-    if (setup.size() < 4096 || PeHeader(setup) > setup.size() - 256)
+    pe::Image image;
+    if (setup.size() < 4096 || !ReadHeaders(setup, image))
         return error = "the installer is no PE file", false;
-    parts.checksumAt = PeHeader(setup) + kChecksumField;
+    parts.checksumAt = image.ChecksumAt();
     parts.programAt = programPayload.empty() ? std::string::npos : setup.find(programPayload);
     parts.programSize = programPayload.size();
     // The banner's pixels, without the file header the resource does not keep.
     parts.bannerAt = banner.size() > 4096 ? setup.find(banner.substr(14, 4096)) : std::string::npos;
     parts.bannerSize = banner.size() - 14;
-    parts.guideIdAt = GuideIdEntry(setup);
+    const std::optional<pe::Resource> guide = image.FindResource(PAYLOAD_RESOURCE_TYPE, IDR_GUIDE);
+    parts.guideIdAt = guide ? guide->entryAt : 0;
     if (parts.programAt == std::string::npos || parts.programSize < 4 * kBlock)
         return error = "the program payload is not in the installer", false;
     if (parts.bannerAt == std::string::npos)
         return error = "the banner is not in the installer", false;
     if (parts.guideIdAt == 0)
         return error = "the guide's resource entry is not in the installer", false;
-    if (!FindCode(setup, linkMap, codeSymbol, parts))
+    if (!FindCode(image, linkMap, codeSymbol, parts))
         return error = std::string("the function ") + codeSymbol + " is not in the link map", false;
     return true;
 }
@@ -328,7 +275,7 @@ std::string Damaged(const std::string& setup, const Parts& parts, Kind kind, std
     {
         // The word's new value differs by as much as the id's, the other way.
         const uint16_t id = static_cast<uint16_t>(200 + Draw(random, 800));
-        const uint32_t delta = (id - kGuideId + 0xFFFF) % 0xFFFF;
+        const uint32_t delta = (id - IDR_GUIDE + 0xFFFF) % 0xFFFF;
         const size_t word = WordIn(random, parts.bannerAt, parts.bannerSize);
         Store16(copy, parts.guideIdAt, id);
         Store16(copy, word, static_cast<uint16_t>((Load16(copy, word) + 0xFFFF - delta) % 0xFFFF));
@@ -357,16 +304,22 @@ std::string SignedLike(const std::string& setup, std::mt19937& random)
     Store16(certificate, 4, 0x0200);
     Store16(certificate, 6, 0x0002);
     copy += certificate;
-    const size_t pe = PeHeader(copy);
-    Store32(copy, pe + kCertificateEntry, static_cast<uint32_t>(table));
-    Store32(copy, pe + kCertificateEntry + 4, static_cast<uint32_t>(certificate.size()));
-    Store32(copy, pe + kChecksumField, ChecksumOf(copy));
+    pe::Image image;
+    if (!ReadHeaders(copy, image))
+        return copy;
+    const uint32_t entry = *image.DirectoryEntryAt(pe::kCertificateDirectory);
+    Store32(copy, entry, static_cast<uint32_t>(table));
+    Store32(copy, entry + 4, static_cast<uint32_t>(certificate.size()));
+    Store32(copy, image.ChecksumAt(), ChecksumOf(copy));
     return copy;
 }
 
 unsigned ChecksumOf(const std::string& file)
 {
-    const size_t field = PeHeader(file) + kChecksumField;
+    // Where no PE header is found, no field is left out.
+    pe::Image image;
+    image.Read(file.data(), file.size());
+    const size_t field = image.PeAt() != 0 ? image.ChecksumAt() : file.size();
     uint64_t sum = 0;
     for (size_t at = 0; at < file.size(); at += 2)
     {

@@ -1,0 +1,201 @@
+// seal-image's work on a small hand-made PE32 file: the resources moved to a page boundary of
+// the file with the section table following them, the seal filled in over the right bytes, the
+// CheckSum written anew, the same bytes when sealed again, and the files it must refuse.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PeImage.h"
+#include "sealed_file.h"
+
+namespace
+{
+
+const uint32_t kPe = 0x80;
+const uint32_t kOptional = kPe + 24;
+const uint32_t kSections = kOptional + 224;
+const uint32_t kDataAt = 0x400;       // the data section's place in the file
+const uint32_t kResourcesAt = 0x600;  // the resources' place: off a page
+const uint32_t kSealAt = kDataAt + 0x40;
+
+void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    std::memcpy(&bytes[at], &value, sizeof value);
+}
+
+void Put16(std::vector<uint8_t>& bytes, size_t at, uint16_t value)
+{
+    std::memcpy(&bytes[at], &value, sizeof value);
+}
+
+uint32_t Get32(const std::vector<uint8_t>& bytes, size_t at)
+{
+    uint32_t value;
+    std::memcpy(&value, &bytes[at], sizeof value);
+    return value;
+}
+
+void PutSection(std::vector<uint8_t>& bytes, int index, const char* name, uint32_t address, uint32_t rawAt)
+{
+    const size_t header = kSections + 40 * index;
+    std::memcpy(&bytes[header], name, std::strlen(name));
+    Put32(bytes, header + 8, 0x200);     // virtual size
+    Put32(bytes, header + 12, address);  // virtual address
+    Put32(bytes, header + 16, 0x200);    // raw size
+    Put32(bytes, header + 20, rawAt);
+}
+
+// Headers, a data section holding the linker's zero seal, and resources, each 512 bytes.
+std::vector<uint8_t> HandMadeImage()
+{
+    std::vector<uint8_t> bytes(0x800, 0);
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    Put32(bytes, 0x3C, kPe);
+    std::memcpy(&bytes[kPe], "PE\0\0", 4);
+    Put16(bytes, kPe + 4, 0x14C);
+    Put16(bytes, kPe + 6, 2);     // sections
+    Put16(bytes, kPe + 20, 224);  // optional header's size
+    Put16(bytes, kOptional, 0x10B);
+    Put32(bytes, kPe + pe::kDirectoryCountField, 16);
+    Put32(bytes, kPe + pe::DirectoryEntry(pe::kResourceDirectory), 0x2000);
+    Put32(bytes, kPe + pe::DirectoryEntry(pe::kResourceDirectory) + 4, 0x200);
+    PutSection(bytes, 0, ".data", 0x1000, kDataAt);
+    PutSection(bytes, 1, ".rsrc", 0x2000, kResourcesAt);
+    std::memcpy(&bytes[kSealAt], "ImgSeal1", 8);
+    for (uint32_t i = 0; i < 0x200; ++i)
+        bytes[kResourcesAt + i] = static_cast<uint8_t>(i * 7 + 1);
+    return bytes;
+}
+
+uint32_t BitwiseCrc32(const std::vector<uint8_t>& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (uint8_t byte : bytes)
+    {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+uint32_t Checksum(std::vector<uint8_t> bytes)
+{
+    Put32(bytes, kPe + pe::kChecksumField, 0);
+    uint32_t sum = 0;
+    for (size_t i = 0; i < bytes.size(); i += 2)
+    {
+        sum += bytes[i] | (bytes[i + 1] << 8);
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    }
+    return sum + static_cast<uint32_t>(bytes.size());
+}
+
+TEST(SealImage, MovesTheResourcesToAPageAndSealsTheFile)
+{
+    const std::vector<uint8_t> linked = HandMadeImage();
+    std::vector<uint8_t> sealed = linked;
+    std::string error;
+    ASSERT_TRUE(SealImage(sealed, error)) << error;
+
+    ASSERT_EQ(sealed.size(), 0x1200u) << "a gap up to the next page, then the resources";
+    pe::Image image;
+    ASSERT_EQ(image.Read(sealed.data(), sealed.size()), pe::Fault::None);
+    ASSERT_EQ(image.Sections().size(), 2u);
+    EXPECT_EQ(image.Sections()[1].rawAt, 0x1000u) << "the resources' place in the section table";
+    EXPECT_EQ(image.Sections()[0].rawAt, kDataAt) << "the data section stays";
+    EXPECT_TRUE(std::equal(linked.begin() + kResourcesAt, linked.end(), sealed.begin() + 0x1000));
+    EXPECT_TRUE(std::all_of(sealed.begin() + kResourcesAt, sealed.begin() + 0x1000,
+                            [](uint8_t b) { return b == 0; }));
+
+    EXPECT_EQ(Get32(sealed, kSealAt + 8), sealed.size()) << "the sealed length";
+    std::vector<uint8_t> covered = sealed;
+    std::memset(&covered[kSealAt + 8], 0, 8);
+    std::memset(&covered[image.ChecksumAt()], 0, 4);
+    EXPECT_EQ(Get32(sealed, kSealAt + 12), BitwiseCrc32(covered)) << "the sealed CRC-32";
+    EXPECT_EQ(Get32(sealed, image.ChecksumAt()), Checksum(sealed));
+
+    std::vector<uint8_t> again = sealed;
+    ASSERT_TRUE(SealImage(again, error)) << error;
+    EXPECT_EQ(again, sealed) << "sealing again changed the file";
+}
+
+enum class Fault
+{
+    Signed,
+    NoSeal,
+    TwoSeals,
+    SealInTheResources,
+    DebugDirectory,
+    NotPe32,
+    SectionTablePastTheEnd,
+    NoCertificateEntry,
+};
+
+struct Refusal
+{
+    const char* label;
+    Fault fault;
+};
+
+class SealImageRefuses : public ::testing::TestWithParam<Refusal>
+{
+};
+
+TEST_P(SealImageRefuses, AFileItCannotSealAndLeavesItAsItWas)
+{
+    std::vector<uint8_t> image = HandMadeImage();
+    switch (GetParam().fault)
+    {
+    case Fault::Signed:
+        Put32(image, kPe + pe::kCertificateEntry, 0x800);
+        Put32(image, kPe + pe::kCertificateEntry + 4, 8);
+        break;
+    case Fault::NoSeal:
+        image[kSealAt] = 'X';
+        break;
+    case Fault::TwoSeals:
+        std::memcpy(&image[kDataAt + 0x100], "ImgSeal1", 8);
+        break;
+    case Fault::SealInTheResources:
+        image[kSealAt] = 'X';
+        std::memcpy(&image[kResourcesAt + 0x10], "ImgSeal1", 8);
+        break;
+    case Fault::DebugDirectory:
+        Put32(image, kPe + pe::DirectoryEntry(pe::kDebugDirectory), 0x1100);
+        Put32(image, kPe + pe::DirectoryEntry(pe::kDebugDirectory) + 4, 28);
+        break;
+    case Fault::NotPe32:
+        Put16(image, kOptional, 0x20B);
+        break;
+    case Fault::SectionTablePastTheEnd:
+        Put16(image, kPe + pe::kSectionCountField, 0xFFFF);
+        break;
+    case Fault::NoCertificateEntry:
+        Put32(image, kPe + pe::kDirectoryCountField, pe::kCertificateDirectory);
+        break;
+    }
+    const std::vector<uint8_t> before = image;
+    std::string error;
+    EXPECT_FALSE(SealImage(image, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(image, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SealImageRefuses,
+                         ::testing::Values(Refusal{ "Signed", Fault::Signed },
+                                           Refusal{ "NoSeal", Fault::NoSeal },
+                                           Refusal{ "TwoSeals", Fault::TwoSeals },
+                                           Refusal{ "SealInTheResources", Fault::SealInTheResources },
+                                           Refusal{ "DebugDirectory", Fault::DebugDirectory },
+                                           Refusal{ "NotPe32", Fault::NotPe32 },
+                                           Refusal{ "SectionTablePastTheEnd", Fault::SectionTablePastTheEnd },
+                                           Refusal{ "NoCertificateEntry", Fault::NoCertificateEntry }),
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.label; });
+
+}  // namespace
