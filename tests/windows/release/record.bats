@@ -9,7 +9,7 @@ bats_require_minimum_version 1.5.0
 load /usr/lib/bats/bats-support/load
 load /usr/lib/bats/bats-assert/load
 
-fixtures=$BATS_TEST_DIRNAME/../inputs/fixtures/good
+fixtures=$BATS_TEST_DIRNAME/../../host/inputs/fixtures/good
 
 setup_file() {
   export WORK="$BATS_FILE_TMPDIR"
@@ -32,7 +32,7 @@ setup_file() {
   for _ in $(seq 100); do [ -f service/url ] && break; sleep 0.1; done
   cp "$SETUP_EXE" Signed.exe
   SIGN_CA_FILE=cert.pem SIGN_TSA_CA_FILE=service/ca.pem SIGN_TIMESTAMP_URL=$(cat service/url) \
-    "$BATS_TEST_DIRNAME/../../buildtools/release/sign.sh" Signed.exe cert.p12 >signing.out 2>&1
+    "$BATS_TEST_DIRNAME/../../../buildtools/release/sign.sh" Signed.exe cert.p12 >signing.out 2>&1
 }
 
 teardown_file() {
@@ -41,13 +41,13 @@ teardown_file() {
 
 setup() {
   cd "$WORK"
-  . "$BATS_TEST_DIRNAME/../../buildtools/release/record.sh"
+  . "$BATS_TEST_DIRNAME/../../../buildtools/release/record.sh"
   rm -rf work-tree
   cp -a tree work-tree
   root=$WORK/work-tree
   compiler=i686-w64-mingw32-g++-posix
   program=$fixtures/Program.exe guide=$fixtures/Guide.pdf license=$fixtures/License.txt
-  readme=$fixtures/Readme.txt banner=$fixtures/../../../../Setup/resources/Banner.bmp
+  readme=$fixtures/Readme.txt banner=$BATS_TEST_DIRNAME/../../../Setup/resources/Banner.bmp
 }
 
 # The record's head for the work tree as it stands.

@@ -11,7 +11,7 @@ load /usr/lib/bats/bats-support/load
 load /usr/lib/bats/bats-assert/load
 
 setup_file() {
-  export SIGN="$BATS_TEST_DIRNAME/../../buildtools/release/sign.sh"
+  export SIGN="$BATS_TEST_DIRNAME/../../../buildtools/release/sign.sh"
   export WORK="$BATS_FILE_TMPDIR"
   cd "$WORK"
   printf 'throwaway-%s\n' "$$$RANDOM" >password
