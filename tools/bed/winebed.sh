@@ -135,11 +135,13 @@ isolate() {
          "refuses: run as root, or allow unprivileged user namespaces" >&2
     return 2
   fi
-  exec 5<&0
-  exec 4> >(exec 3<&0 0<&5 5<&- unshare "${flags[@]}" -- bash "$self" inner "$@")
+  # Descriptors of their own: the caller's (make's jobserver, say) stay as they are.
+  local caller_input pipe
+  exec {caller_input}<&0
+  exec {pipe}> >(exec 3<&0 0<&"$caller_input" {caller_input}<&- unshare "${flags[@]}" -- bash "$self" inner "$@")
   local bed=$! status signalled=""
-  exec 5<&-
-  trap 'exec 4>&-; signalled=1' INT TERM HUP
+  exec {caller_input}<&-
+  trap 'exec {pipe}>&-; signalled=1' INT TERM HUP
   # A signal interrupts the wait; the bed is then waited for until it has ended.
   while :; do
     status=0
@@ -275,10 +277,13 @@ run_in_bed() {
     return 1
   fi
   private_machine
-  make_golden "$build"
+  # In the background, so that a signal ends the bed at once, not once the prefix is made.
+  make_golden "$build" &
+  wait $!
   # Never the person's display: the tests' windows on displays of their own, where no click
   # or key of anyone else's reaches them.
   local desktops=${WINEBED_DESKTOPS:-1} number pids=()
+  [ "$desktops" -ge 1 ] || desktops=1
   for ((number = 0; number < desktops; number++)); do
     prepare_desktop "$build" "$recorder" "$number" &
     pids+=($!)
@@ -321,7 +326,8 @@ run_for_person() {
   # The person's display is reached as they reach it; only the Wine servers' sockets are
   # the bed's own.
   private_folder "/tmp/.wine-$(id -u)" 700
-  make_golden "$build"
+  make_golden "$build" &
+  wait $!
   copy_golden "$build/wine/golden" "$build/wine/person"
   export WINEPREFIX=$build/wine/person
   # Interrupted, the bed ends, and with it what it started in the person's prefix.
