@@ -134,6 +134,19 @@ in_namespace() {
   assert_line "mounted again"
 }
 
+@test "without the right to make namespaces the bed refuses in one line and starts nothing" {
+  tree=$scratch/tree
+  scratch_tree "$tree"
+  # Root without CAP_SYS_ADMIN, as in a container that withholds it.
+  run setpriv --bounding-set -sys_admin --inh-caps -sys_admin \
+    "$bed" run "$tree" "$recorder" touch "$scratch/started"
+  assert_failure 2
+  assert_equal "${#lines[@]}" 1
+  assert_output --partial "winebed: the bed needs namespaces of its own"
+  [ ! -e "$scratch/started" ] || fail "the command ran"
+  [ ! -e "$tree/wine/run" ] || fail "a prefix was made"
+}
+
 @test "ctest outside the bed refuses, and makes no ~/.wine" {
   # The build tree's own test files, read from a folder of the test's own, so that CTest's
   # log is not the running suite's.

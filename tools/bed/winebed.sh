@@ -131,8 +131,9 @@ isolate() {
   # An ordinary user gets them inside a user namespace of their own, where they are root.
   [ "$(id -u)" -eq 0 ] || flags=(--user --map-root-user "${flags[@]}")
   if ! unshare "${flags[@]}" true >/dev/null 2>&1; then
-    echo "winebed: the bed needs namespaces of its own (unshare ${flags[*]}), which this machine" \
-         "refuses: run as root, or allow unprivileged user namespaces" >&2
+    echo "winebed: the bed needs namespaces of its own (unshare ${flags[*]}), which are refused" \
+         "here: it runs as root with CAP_SYS_ADMIN, or as a user where unprivileged user" \
+         "namespaces are allowed" >&2
     return 2
   fi
   # Descriptors of their own: the caller's (make's jobserver, say) stay as they are.
