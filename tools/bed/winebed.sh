@@ -195,6 +195,8 @@ private_machine() {
   PATH=$PATH:/usr/sbin:/sbin ip link set lo up
   WINEBED_PID_NS=$(readlink /proc/self/ns/pid)
   export WINEBED_PID_NS
+  # The desktop a test of a bed around this one was given is not one of this bed's.
+  unset WINEBED_DESKTOP $(compgen -e -X '!CTEST_RESOURCE_GROUP*')
 }
 
 # Runs `$@` in a process group of its own and waits until it has ended: a trapped signal
