@@ -49,7 +49,10 @@ for ((round = 0; round < rounds; round++)); do
        "load $(cut -d' ' -f1-3 /proc/loadavg)"
 done
 
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() {
+  printf '%s\n' "$@" | sort -n |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 minimum() { printf '%s\n' "$@" | sort -n | head -n1; }
 maximum() { printf '%s\n' "$@" | sort -n | tail -n1; }
 peer_median=$(median "${peer_times[@]}")

@@ -152,12 +152,13 @@ in_namespace() {
   # log is not the running suite's.
   tests=$scratch/ctest
   mkdir "$tests"
-  (cd "$BED_TEST_BUILD" && find . -path ./wine -prune -o -path ./bed-test -prune -o -name CTestTestfile.cmake \
-    -exec cp --parents {} "$tests" \;)
+  (cd "$BED_TEST_BUILD" && find . -path ./wine -prune -o -path ./bed-test -prune \
+    -o -name CTestTestfile.cmake -exec cp --parents {} "$tests" \;)
   home=$scratch/home
   mkdir "$home"
   run env -u WINEPREFIX -u WINEBED_PID_NS -u DISPLAY HOME="$home" \
-    ctest --test-dir "$tests" --output-on-failure -R '^(WizardWindowTest\.NextIsTheDefaultButton|installation_drive_root)$'
+    ctest --test-dir "$tests" --output-on-failure \
+    -R '^(WizardWindowTest\.NextIsTheDefaultButton|installation_drive_root)$'
   assert_failure
   assert_output --partial "Wine runs for the tests only inside the test bed"
   [ ! -e "$home/.wine" ] || fail "ctest made $home/.wine"

@@ -6,8 +6,8 @@
 enter_bed() {
   if [ -z "${WINEPREFIX:-}" ] || [ -z "${WINEBED_PID_NS:-}" ] ||
       [ "$WINEBED_PID_NS" != "$(readlink /proc/self/ns/pid)" ]; then
-    echo "$(basename "$0"): Wine runs for the tests only inside the test bed; run them with make test" \
-         "(a subset: make test CTEST_FLAGS='-R REGEX')" >&2
+    echo "$(basename "$0"): Wine runs for the tests only inside the test bed; run them with" \
+         "make test (a subset: make test CTEST_FLAGS='-R REGEX')" >&2
     return 2
   fi
   # Given as "id:N,slots:1": desktop 0 is the bed's first (wine/run, :0), desktop N is

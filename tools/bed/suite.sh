@@ -32,7 +32,7 @@ if [ -n "${CTEST_FLAGS:-}" ]; then
 fi
 
 # The desktops the bed made, each one a test's at a time.
-spec=$(cd "$build" && pwd)/wine/desktops.json
+desktops_file=$(cd "$build" && pwd)/wine/desktops.json
 {
   printf '{"version": {"major": 1, "minor": 0}, "local": [{"desktops": ['
   for ((desktop = 0; desktop < ${WINEBED_DESKTOPS:-1}; desktop++)); do
@@ -40,14 +40,14 @@ spec=$(cd "$build" && pwd)/wine/desktops.json
     printf '{"id": "%d", "slots": 1}' "$desktop"
   done
   printf ']}]}\n'
-} >"$spec"
+} >"$desktops_file"
 
 rm -rf "$build/screenshots" && mkdir -p "$build/screenshots"
 # A signal to the run reaches CTest and its tests as well; what was taken so far is converted.
 trap : INT TERM HUP
 status=0
 # A -R that matches no test is a mistake, not a pass.
-ctest --test-dir "$build" --output-on-failure --no-tests=error --resource-spec-file "$spec" "$@" \
-  "${flags[@]}" || status=$?
+ctest --test-dir "$build" --output-on-failure --no-tests=error --resource-spec-file "$desktops_file" \
+  "$@" "${flags[@]}" || status=$?
 "$here/convert-screenshots.sh" "$build/screenshots"
 exit $status

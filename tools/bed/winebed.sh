@@ -139,7 +139,8 @@ isolate() {
   # Descriptors of their own: the caller's (make's jobserver, say) stay as they are.
   local caller_input pipe
   exec {caller_input}<&0
-  exec {pipe}> >(exec 3<&0 0<&"$caller_input" {caller_input}<&- unshare "${flags[@]}" -- bash "$self" inner "$@")
+  exec {pipe}> >(exec 3<&0 0<&"$caller_input" {caller_input}<&- \
+    unshare "${flags[@]}" -- bash "$self" inner "$@")
   local bed=$! status signalled=""
   exec {caller_input}<&-
   trap 'exec {pipe}>&-; signalled=1' INT TERM HUP
