@@ -20,6 +20,8 @@ MAKEFLAGS += --no-print-directory
 .PHONY: build bootstrap run test test-sanitize pictures release release-check format format-check
 
 build: bootstrap
+	@case "$$PWD/$$BUILD" in *'"'*) echo "build: CMake cannot configure a tree whose path holds" \
+	  "a double quote: give BUILD= a folder without one" >&2; exit 2;; esac
 	$(PROJECT_ENV) cmake -S . -B "$$BUILD"
 	$(PROJECT_ENV) cmake --build "$$BUILD" -j$(JOBS)
 

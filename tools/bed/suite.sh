@@ -18,9 +18,9 @@ if LC_ALL=C grep -q '[^ -~]' <<<"$tree"; then
        "tests cannot name under every code page: give BUILD= a folder whose path is ASCII" >&2
   exit 2
 fi
-if LC_ALL=C grep -q '["*?<>|:\\]' <<<"$tree"; then
-  echo "test: the build tree $tree has one of \" * ? < > | : \\ in its path, which no Windows" \
-       "name holds: give BUILD= a folder without them" >&2
+if LC_ALL=C grep -q '[*?<>|:\\]' <<<"$tree"; then
+  echo "test: the build tree $tree has one of * ? < > | : \\ in its path, which no Windows name" \
+       "holds: give BUILD= a folder without them" >&2
   exit 2
 fi
 
