@@ -2,9 +2,16 @@
 # passes every test. Both first install what the machine lacks.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-# Extra options of the suite's CTest run, such as --stop-on-failure.
+# Extra options of the suite's CTest run, such as --stop-on-failure or -R 'a|b'.
 CTEST_FLAGS ?=
-BED = tools/bed/winebed.sh run "$(BUILD)" "$(BUILD)/tools/recorder/recorder.exe"
+# The desktops the tests that use one share out, each a display and prefix of its own.
+DESKTOPS ?= $(shell echo $$(( ($(JOBS) + 1) / 2 )))
+# The recipes read the build folder and CTest's options from the environment, as given: no
+# blank, quote, '|' or '$' in them is the recipe shell's or make's.
+$(foreach setting,BUILD CTEST_FLAGS,$(if $(filter command line environment,$(origin $(setting))),\
+  $(eval override $(setting) := $$(value $(setting)))))
+export BUILD CTEST_FLAGS
+BED = env WINEBED_DESKTOPS=$(DESKTOPS) tools/bed/winebed.sh run "$$BUILD" "$$BUILD/tools/recorder/recorder.exe"
 # The project's own compilers and flags, whatever the environment holds.
 PROJECT_ENV = buildtools/project-env.sh
 # The nested makes of the CMake build would otherwise announce every directory change.
@@ -14,23 +21,25 @@ MAKEFLAGS += --no-print-directory
 
 # The builds are the presets of CMakePresets.json, in the folders BUILD names.
 build: bootstrap
-	$(PROJECT_ENV) cmake --preset cross -B "$(BUILD)"
-	$(PROJECT_ENV) cmake --build "$(BUILD)" -j$(JOBS)
+	@case "$$PWD/$$BUILD" in *'"'*) echo "build: CMake cannot configure a tree whose path holds" \
+	  "a double quote: give BUILD= a folder without one" >&2; exit 2;; esac
+	$(PROJECT_ENV) cmake --preset cross -B "$$BUILD"
+	$(PROJECT_ENV) cmake --build "$$BUILD" -j$(JOBS)
 
 bootstrap:
 	@buildtools/bootstrap.sh
 
 # The bed is make's own child (exec), so that a SIGTERM to make reaches it and ends the tests.
 test: build
-	@exec $(BED) tools/bed/suite.sh "$(BUILD)" -j$(JOBS) $(CTEST_FLAGS)
+	@exec $(BED) tools/bed/suite.sh "$$BUILD" -j$(JOBS)
 
 # The build tools' tests (the packer, its codec, the input check, the fuzzer's stored corpus)
 # in the sanitizer build, a tree of its own; any finding fails the run.
 test-sanitize: bootstrap
-	$(PROJECT_ENV) cmake --preset sanitize -B "$(BUILD)/sanitize"
-	$(PROJECT_ENV) cmake --build "$(BUILD)/sanitize" -j$(JOBS)
+	$(PROJECT_ENV) cmake --preset sanitize -B "$$BUILD/sanitize"
+	$(PROJECT_ENV) cmake --build "$$BUILD/sanitize" -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir "$(BUILD)/sanitize" --output-on-failure -j$(JOBS)
+	  ctest --test-dir "$$BUILD/sanitize" --output-on-failure -j$(JOBS)
 
 # The tree's one style: `format` applies it, `format-check` fails where a source departs.
 format: bootstrap
@@ -40,10 +49,10 @@ format-check: bootstrap
 	buildtools/format.sh --check
 
 run: build
-	tools/bed/run-setup.sh "$(BUILD)"
+	tools/bed/run-setup.sh "$$BUILD"
 
 pictures: build
-	tools/bed/run-setup.sh "$(BUILD)" --pictures docs
+	tools/bed/run-setup.sh "$$BUILD" --pictures docs
 
 # Setup.exe around the product's files given as PROGRAM= GUIDE= LICENSE= README= [BANNER=],
 # in RELEASE_DIR (build-release), installed once under Wine before it counts; SIGN_PKCS12= and

@@ -8,6 +8,7 @@ packages=(
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 fonts-wine
   xvfb x11-utils imagemagick
+  iproute2 bats bats-assert bats-support
   poppler-utils e2fsprogs
   osslsigncode openssl git python3
   bats bats-assert bats-support

@@ -3,9 +3,12 @@
 #   winebed.sh golden BUILD_DIR            make the tree's golden prefix, unless it is current
 #   winebed.sh run BUILD_DIR RECORDER CMD  run CMD in a fresh copy of it, with a virtual display
 #                                          of its own (whatever DISPLAY says) and a persistent
-#                                          wineserver, and end both afterwards, however the run
-#                                          ends; opening a .txt there runs RECORDER instead;
-#                                          the tree's keeper.exe holds the desktop open
+#                                          wineserver; opening a .txt there runs RECORDER
+#                                          instead; the tree's keeper.exe holds the desktop
+#                                          open. WINEBED_DESKTOPS=N makes N such desktops, each
+#                                          a display and a prefix of its own: the first, CMD's,
+#                                          is wine/run on :0, desktop K wine/run-K on :K
+#                                          (tools/bed/in-bed.sh gives a test the one CTest chose)
 #   winebed.sh person BUILD_DIR CMD        run CMD in a fresh copy of it on the display that
 #                                          DISPLAY names, as a person uses it, and return once
 #                                          every program started there has ended
@@ -18,7 +21,10 @@
 #                                          Windows version Wine reports
 # The golden prefix is made once per Wine version, set of fonts and version of this script;
 # each run works on a copy, so every run starts from the same clean machine and nothing
-# touches ~/.wine or the host's desktop.
+# touches ~/.wine or the host's desktop. Every bed but the golden step lives in namespaces of
+# its own: whatever it starts ends when it ends, however it ends, its mounts vanish with it,
+# and its displays' sockets are in a folder no one else sees; nothing is ended or unmounted
+# by a pid or a path it recorded.
 set -euo pipefail
 
 export WINEARCH=win32
@@ -92,27 +98,14 @@ make_golden() (
   golden_stamp >"$stamp"
 )
 
-# Unmounts whatever is mounted at or below `$1` (a fixture's filesystem that a killed run left
-# behind), deepest first: rm cannot remove a mount point, and would empty the filesystem first.
-unmount_under() {
-  local root
-  root=$(realpath -m "$1")
-  awk -v root="$root" '$5 == root || index($5, root "/") == 1 { print $5 }' /proc/self/mountinfo |
-    sort -r | while read -r mounted; do
-      umount "$mounted" 2>/dev/null || umount -l "$mounted" || true
-    done
-}
-
 # A fresh copy of the golden prefix at `$2`. Wine's programs and libraries, which nothing
 # writes, are shared with the golden prefix as hard links; every other file (the registry,
 # the settings, the user folders) is a copy of its own.
 copy_golden() {
   local golden=$1 copy=$2
-  if [ -d "$copy" ]; then
-    WINEPREFIX=$copy quiet wineserver -k || true
-    unmount_under "$copy"
-    rm -rf "$copy"
-  fi
+  # No server or mount of an earlier copy outlives the bed that made it. A filesystem that
+  # someone else mounted inside is not descended into: rm then fails and says where.
+  rm -rf --one-file-system "$copy"
   mkdir -p "$copy"
   (cd "$golden" && find . -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' \
     -o -iname '*.sys' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.vxd' \
@@ -121,103 +114,113 @@ copy_golden() {
   cp -a --link --no-clobber "$golden/." "$copy/"
 }
 
-# What a run leaves while it lasts, in the build tree's wine/bed/: the bed's pid, the
-# watchdog's, the command's (the leader of a session of its own), Xvfb's, and its display.
-# Whoever ends the run (the bed itself, its watchdog, or the next run after a kill of both)
-# reads them there.
-state_of() { printf '%s\n' "$1/wine/bed"; }
 
-# Whether `$1` names a live process whose command line holds `$2`: a recorded pid is only
-# acted on while it is still that program, not one that reused its number.
-is_running() {
-  local cmdline
-  [ -n "$1" ] && cmdline=$(tr '\0' ' ' 2>/dev/null <"/proc/$1/cmdline") && [[ $cmdline == *"$2"* ]]
-}
-
-# Ends what the run of build tree `$1` started: the command's session, the Wine servers of its
-# prefixes (and with them the keeper and Wine's services), Xvfb, the fixtures' mounts.
-end_run() {
-  local build=$1 state
-  state=$(state_of "$build")
-  [ -d "$state" ] || return 0
-  local command xvfb
-  command=$(cat "$state/command" 2>/dev/null || true)
-  xvfb=$(cat "$state/xvfb" 2>/dev/null || true)
-  if [ -n "$command" ] && kill -0 -- "-$command" 2>/dev/null; then
-    kill -TERM -- "-$command" 2>/dev/null || true
-    local tries=0
-    while kill -0 -- "-$command" 2>/dev/null && [ $tries -lt 20 ]; do
-      sleep 0.1
-      tries=$((tries + 1))
-    done
-    kill -KILL -- "-$command" 2>/dev/null || true
+# The namespaces of a bed, from the caller's side. `isolate [--net] MODE ARGS...` runs this
+# script's MODE inside namespaces of its own: a pid namespace, whose first process takes every
+# other with it when it ends and is itself ended when unshare is; a mount namespace, whose
+# mounts vanish with it; with --net a network namespace, where the abstract sockets that X
+# clients try first belong to the bed's own displays. The bed holds the read end of a pipe
+# that only this process writes: when the pipe closes (the caller was signalled, or killed
+# whatever way) the bed ends its command and itself.
+isolate() {
+  local flags=(--pid --fork --kill-child --mount-proc --mount)
+  if [ "$1" = --net ]; then
+    flags+=(--net)
+    shift
   fi
-  local prefix
-  for prefix in "$build"/wine/*/; do
-    # A person's prefix is the person's: `make run` ends it when they are done.
-    [ "$(basename "$prefix")" = person ] && continue
-    [ -f "$prefix/system.reg" ] || continue
-    # -k returns before the server has gone; a prefix removed under it would keep it running.
-    WINEPREFIX=${prefix%/} quiet wineserver -k || true
-    WINEPREFIX=${prefix%/} quiet timeout 10 wineserver -w || true
-  done
-  for prefix in "$build"/wine/*/; do
-    [ "$(basename "$prefix")" = person ] || unmount_under "$prefix"
-  done
-  if is_running "$xvfb" Xvfb; then kill "$xvfb" 2>/dev/null || true; fi
-  rm -rf "$state"
-}
-
-# Started in a session of its own, so that a kill of the run's process group does not take it:
-# waits for the bed `$2` to end, however it ends, and then ends its run, unless the bed did.
-watch_run() {
-  local build=$1 bed=$2 state
-  state=$(state_of "$build")
-  # Not `kill -0`: a bed whose parent does not reap it lingers as a zombie.
-  while is_running "$bed" winebed.sh; do sleep 0.5; done
-  [ "$(cat "$state/bed" 2>/dev/null)" = "$bed" ] && end_run "$build"
-}
-
-# A run that was killed with its watchdog left its processes and mounts: end them before
-# anything is made, unless that run is still going.
-end_leftovers() {
-  local build=$1 state
-  state=$(state_of "$build")
-  local bed watchdog
-  bed=$(cat "$state/bed" 2>/dev/null || true)
-  watchdog=$(cat "$state/watchdog" 2>/dev/null || true)
-  if is_running "$bed" winebed.sh; then
-    echo "winebed: a run of $build is still going (pid $bed)" >&2
-    return 1
+  # An ordinary user gets them inside a user namespace of their own, where they are root.
+  [ "$(id -u)" -eq 0 ] || flags=(--user --map-root-user "${flags[@]}")
+  if ! unshare "${flags[@]}" true >/dev/null 2>&1; then
+    echo "winebed: the bed needs namespaces of its own (unshare ${flags[*]}), which are refused" \
+         "here: it runs as root with CAP_SYS_ADMIN, or as a user where unprivileged user" \
+         "namespaces are allowed" >&2
+    return 2
   fi
-  # The watchdog may be ending that run as well: its session goes, with whatever it started,
-  # before this run writes a record of its own that the watchdog would remove.
-  if is_running "$watchdog" winebed.sh; then
-    kill -KILL -- "-$watchdog" 2>/dev/null || true
-    local tries=0
-    while is_running "$watchdog" winebed.sh && [ $tries -lt 50 ]; do
-      sleep 0.1
-      tries=$((tries + 1))
-    done
-  fi
-  end_run "$build"
-  # Also when no run left its record: a mount of a bed from before the watchdog.
-  local prefix
-  for prefix in "$build"/wine/*/; do
-    [ "$(basename "$prefix")" = person ] || unmount_under "$prefix"
+  # Descriptors of their own: the caller's (make's jobserver, say) stay as they are.
+  local caller_input pipe
+  exec {caller_input}<&0
+  exec {pipe}> >(exec 3<&0 0<&"$caller_input" {caller_input}<&- \
+    unshare "${flags[@]}" -- bash "$self" inner "$@")
+  local bed=$! status signalled=""
+  exec {caller_input}<&-
+  trap 'exec {pipe}>&-; signalled=1' INT TERM HUP
+  # A signal interrupts the wait; the bed is then waited for until it has ended.
+  while :; do
+    status=0
+    wait "$bed" || status=$?
+    if [ -n "$signalled" ] && [ "$status" -gt 128 ]; then
+      signalled=""
+      continue
+    fi
+    return "$status"
   done
 }
 
-# Starts Xvfb on a display number it picks itself and writes once it accepts clients, so two
-# beds starting at the same moment never share one.
+# Inside the namespaces: whatever runs here is the bed's own, so a pid seen here is one it
+# started, and signals go by pid.
+command_pid=""
+on_signal() {
+  if [ -z "$command_pid" ]; then exit $((128 + $2)); fi
+  kill "-$1" -- "-$command_pid" 2>/dev/null || true
+  # A command that does not end in time is ended; the bed goes with its last process.
+  (sleep 30 && kill -KILL -- "-$command_pid" 2>/dev/null) &
+}
+
+inner() {
+  local mode=$1
+  shift
+  trap 'on_signal INT 2' INT
+  trap 'on_signal TERM 15' TERM
+  trap 'on_signal HUP 1' HUP
+  # The caller's pipe: its end, however the caller ends, is a TERM to this bed.
+  (cat <&3 >/dev/null 2>&1; kill -TERM 1) </dev/null >/dev/null 2>&1 &
+  exec 3<&-
+  case $mode in
+    run) run_in_bed "$@" ;;
+    beside) run_beside "$@" ;;
+    person) run_for_person "$@" ;;
+  esac
+}
+
+# A folder of the bed's own in place of a shared one of /tmp: what the bed's servers keep
+# there (sockets, locks) is seen by no one else and goes with the namespace.
+private_folder() {
+  mkdir -p -m "$2" "$1"
+  mount -t tmpfs -o "mode=$2,size=16m" winebed "$1"
+}
+
+# The bed's own X sockets and Wine server sockets, and a network of its own with loopback.
+private_machine() {
+  private_folder /tmp/.X11-unix 1777
+  private_folder "/tmp/.wine-$(id -u)" 700
+  PATH=$PATH:/usr/sbin:/sbin ip link set lo up
+  WINEBED_PID_NS=$(readlink /proc/self/ns/pid)
+  export WINEBED_PID_NS
+  # The desktop a test of a bed around this one was given is not one of this bed's.
+  unset WINEBED_DESKTOP $(compgen -e -X '!CTEST_RESOURCE_GROUP*')
+}
+
+# Runs `$@` in a process group of its own and waits until it has ended: a trapped signal
+# interrupts a wait, not the command.
+run_command() {
+  setsid "$@" &
+  command_pid=$!
+  local status
+  while :; do
+    status=0
+    wait "$command_pid" || status=$?
+    kill -0 "$command_pid" 2>/dev/null || return "$status"
+  done
+}
+
+# Starts Xvfb as display `$1`, no lock file, and returns once it accepts clients.
 start_virtual_display() {
-  local state=$1
-  local display_file=$state/display
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 </dev/null &
-  local xvfb_pid=$!
-  echo "$xvfb_pid" >"$state/xvfb"
-  local tries=0
-  until [ -s "$display_file" ] && grep -q '^[0-9]' "$display_file"; do
+  local number=$1
+  local ready=/tmp/.X11-unix/ready-$number
+  Xvfb ":$number" -displayfd 3 -nolock -nolisten tcp -screen 0 1280x1024x24 3>"$ready" \
+    >/dev/null 2>&1 </dev/null &
+  local xvfb_pid=$! tries=0
+  until [ -s "$ready" ]; do
     tries=$((tries + 1))
     if [ $tries -gt 500 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
       echo "winebed: Xvfb did not start" >&2
@@ -225,25 +228,6 @@ start_virtual_display() {
     fi
     sleep 0.02
   done
-  DISPLAY=:$(head -n1 "$display_file")
-  export DISPLAY
-}
-
-bed_build=""
-watchdog_pid=""
-command_pid=""
-
-# The bed's own end, whatever the command did: the run ended, then the watchdog.
-end_bed() {
-  end_run "$bed_build"
-  if [ -n "$watchdog_pid" ]; then kill "$watchdog_pid" 2>/dev/null || true; fi
-}
-
-# A signal to the bed goes on to the command's session: the tests end, then the run. Before
-# the command has started, the bed stops where it is.
-forward() {
-  if [ -z "$command_pid" ]; then exit $((128 + $2)); fi
-  kill "-$1" -- "-$command_pid" 2>/dev/null || true
 }
 
 # A fresh copy of the golden prefix at wine/`$2` of build tree `$1`, its persistent wineserver
@@ -273,138 +257,127 @@ prepare_prefix() {
   quiet wine "$build/tools/keeper/keeper.exe" &
 }
 
+# Desktop `$3` of the run: display :N and prefix wine/run (the first) or wine/run-N.
+prepare_desktop() {
+  local build=$1 recorder=$2 number=$3
+  local name=run
+  [ "$number" -eq 0 ] || name=run-$number
+  export DISPLAY=:$number
+  start_virtual_display "$number"
+  prepare_prefix "$build" "$name" "$recorder"
+}
+
 run_in_bed() {
   local build recorder=$2
   build=$(cd "$1" && pwd)
   shift 2
   plain_locale
-  local state
-  state=$(state_of "$build")
-  # Whether another run is going, and this run's record, under one lock: two runs started at
-  # the same moment would both find none and share one prefix. Nothing started keeps it.
+  # One run of a tree at a time, also of two started at the same moment: the lock goes with
+  # the bed's last process.
   mkdir -p "$build/wine"
   exec 9>"$build/wine/bed.lock"
-  flock 9
-  end_leftovers "$build"
-  mkdir -p "$state"
-  echo $$ >"$state/bed"
-  exec 9>&-
-  bed_build=$build
-  trap end_bed EXIT
-  trap 'forward INT 2' INT
-  trap 'forward TERM 15' TERM
-  trap 'forward HUP 1' HUP
-  setsid "${BASH_SOURCE[0]}" watch "$build" $$ </dev/null >/dev/null 2>&1 &
-  watchdog_pid=$!
-  echo "$watchdog_pid" >"$state/watchdog"
-
-  make_golden "$build"
-  # Never the person's display, nor one that is gone: the tests' windows on a display of
-  # their own, where no click or key of anyone else's reaches them.
-  start_virtual_display "$state"
-
-  prepare_prefix "$build" run "$recorder"
-
-  # In a session of its own, so that the bed (or its watchdog) can end all of it at once.
-  setsid "$@" &
-  command_pid=$!
-  echo "$command_pid" >"$state/command"
-  local status=0
-  # A trapped signal interrupts the wait; the command is then waited for until it has ended.
-  while :; do
-    status=0
-    wait "$command_pid" || status=$?
-    kill -0 "$command_pid" 2>/dev/null || break
+  if ! flock -n 9; then
+    echo "winebed: a run of $build is still going" >&2
+    return 1
+  fi
+  private_machine
+  # In the background, so that a signal ends the bed at once, not once the prefix is made.
+  make_golden "$build" &
+  wait $!
+  # Never the person's display: the tests' windows on displays of their own, where no click
+  # or key of anyone else's reaches them.
+  local desktops=${WINEBED_DESKTOPS:-1} number pids=()
+  [ "$desktops" -ge 1 ] || desktops=1
+  for ((number = 0; number < desktops; number++)); do
+    prepare_desktop "$build" "$recorder" "$number" &
+    pids+=($!)
   done
-  return $status
+  local pid
+  for pid in "${pids[@]}"; do wait "$pid"; done
+  export WINEBED_DESKTOPS=$desktops WINEPREFIX=$build/wine/run DISPLAY=:0
+  run_command "$@"
 }
 
 # A bed of its own for one command of a running bed: another prefix, another display, another
-# wineserver, started under the locale whose ANSI code page Wine is to take. It lives in the
-# run's session, so whatever ends the run (its end, its watchdog, the next run after a kill)
-# ends this too: the session's processes, and the servers of every prefix of the tree.
-beside_build=""
-beside_name=""
-
+# wineserver, started under the locale whose ANSI code page Wine is to take.
 run_beside() {
-  local recorder=$3
-  beside_name=$1
-  beside_build=$(cd "$2" && pwd)
+  local name=$1 build recorder=$3
+  build=$(cd "$2" && pwd)
   shift 3
-  local build=$beside_build state
-  state=$(state_of "$build")
-  if ! is_running "$(cat "$state/bed" 2>/dev/null || true)" winebed.sh; then
-    echo "winebed: beside runs inside a run of $build (winebed.sh run ...)" >&2
-    return 1
-  fi
   if [ -n "${WINEBED_LANG:-}" ]; then
-    if [ "$(LC_ALL=$WINEBED_LANG locale charmap 2>/dev/null)" != UTF-8 ]; then
-      echo "winebed: the locale $WINEBED_LANG is missing (buildtools/bootstrap.sh makes it)" >&2
-      return 1
-    fi
     export LANG=$WINEBED_LANG
     unset LC_ALL LC_CTYPE
   fi
-  state=$state/$beside_name
-  mkdir -p "$state"
-  trap end_beside EXIT
-  start_virtual_display "$state"
-  prepare_prefix "$build" "$beside_name" "$recorder"
-  "$@"
-}
-
-# Ends what a bed beside the run started: its prefix's server and mounts, its display.
-end_beside() {
-  local build=$beside_build name=$beside_name
-  local state
-  state=$(state_of "$build")/$name
-  WINEPREFIX=$build/wine/$name quiet wineserver -k || true
-  unmount_under "$build/wine/$name"
-  local xvfb
-  xvfb=$(cat "$state/xvfb" 2>/dev/null || true)
-  if is_running "$xvfb" Xvfb; then kill "$xvfb" 2>/dev/null || true; fi
-  rm -rf "$state"
+  private_machine
+  export DISPLAY=:0
+  start_virtual_display 0
+  prepare_prefix "$build" "$name" "$recorder"
+  run_command "$@"
 }
 
 run_for_person() {
   local build
   build=$(cd "$1" && pwd)
   shift
-  if [ -z "${DISPLAY:-}" ]; then
-    echo "winebed: no display to show the programs on" >&2
-    return 1
-  fi
   # One person's run of a tree at a time: a second would end the first one's programs and
-  # remove its prefix. The lock stays with this script, not with what it starts.
+  # remove its prefix.
   mkdir -p "$build/wine"
   exec 8>"$build/wine/person.lock"
   if ! flock -n 8; then
     echo "winebed: a make run of $build is still going: close what it opened first" >&2
     return 1
   fi
-  make_golden "$build" 8>&-
-  copy_golden "$build/wine/golden" "$build/wine/person" 8>&-
+  # The person's display is reached as they reach it; only the Wine servers' sockets are
+  # the bed's own.
+  private_folder "/tmp/.wine-$(id -u)" 700
+  make_golden "$build" &
+  wait $!
+  copy_golden "$build/wine/golden" "$build/wine/person"
   export WINEPREFIX=$build/wine/person
-  # Interrupted, the run ends what it started in the person's prefix (the editor, the
-  # program, the server): nothing keeps running after the command has returned.
-  trap 'quiet wineserver -k || true; exit 130' INT
-  trap 'quiet wineserver -k || true; exit 143' TERM
-  trap 'quiet wineserver -k || true; exit 129' HUP
-
+  # Interrupted, the bed ends, and with it what it started in the person's prefix.
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  trap 'exit 129' HUP
   local status=0
-  "$@" 8>&- || status=$?
-  # What the command started (an editor, the installed program) outlives it: the server
-  # ends once the last of them has.
-  quiet wineserver -w 8>&- || true
+  run_command "$@" || status=$?
+  # What the command started (an editor, the installed program) outlives it: the bed ends
+  # once the last of them has.
+  run_command wineserver -w || true
   return $status
 }
 
+# Whether this process runs inside a bed's namespaces.
+inside_bed() {
+  [ -n "${WINEBED_PID_NS:-}" ] && [ "$WINEBED_PID_NS" = "$(readlink /proc/self/ns/pid)" ]
+}
+
+beside_checked() {
+  if ! inside_bed; then
+    echo "winebed: beside runs inside a run (winebed.sh run ...)" >&2
+    return 1
+  fi
+  if [ -n "${WINEBED_LANG:-}" ] && [ "$(LC_ALL=$WINEBED_LANG locale charmap 2>/dev/null)" != UTF-8 ]; then
+    echo "winebed: the locale $WINEBED_LANG is missing (buildtools/bootstrap.sh makes it)" >&2
+    return 1
+  fi
+  isolate --net beside "$@"
+}
+
+person_checked() {
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "winebed: no display to show the programs on" >&2
+    return 1
+  fi
+  isolate person "$@"
+}
+
+self=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")
 case "${1:-}" in
   golden) make_golden "$2" ;;
-  watch) shift; watch_run "$@" ;;
-  run) shift; run_in_bed "$@" ;;
-  person) shift; run_for_person "$@" ;;
-  beside) shift; run_beside "$@" ;;
+  run) shift; isolate --net run "$@" ;;
+  person) shift; person_checked "$@" ;;
+  beside) shift; beside_checked "$@" ;;
+  inner) shift; inner "$@" ;;
   *) echo "usage: winebed.sh golden BUILD_DIR | run BUILD_DIR RECORDER CMD... | person BUILD_DIR CMD..." \
           "| beside NAME BUILD_DIR RECORDER CMD..." >&2
      exit 2 ;;
