@@ -4,7 +4,7 @@
 # it ended a test program that had already passed, when dozens start at once at the beginning
 # of a run: that run alone is repeated, once, and said so. A test that fails, or a program
 # that crashes inside Windows (an exit status of its own), is not repeated.
-. "$(dirname "$0")/../tools/bed/in-bed.sh"
+. "$(dirname "$0")/../../tools/bed/in-bed.sh"
 enter_bed || exit
 wine "$@"
 status=$?
