@@ -7,6 +7,8 @@ set(SZDD_TOOL ${HOST_TOOLS_DIR}/szdd)
 set(INPUT_CHECK_TOOL ${HOST_TOOLS_DIR}/check-inputs)
 set(SEAL_TOOL ${HOST_TOOLS_DIR}/seal-image)
 set(NORMALISE_BANNER_TOOL ${HOST_TOOLS_DIR}/normalise-banner)
+# The tests' slow medium, built with the tests only.
+set(SLOW_MEDIUM_TOOL ${HOST_TOOLS_DIR}/slow-medium)
 
 ExternalProject_Add(buildtools
   SOURCE_DIR ${CMAKE_SOURCE_DIR}/buildtools

@@ -50,12 +50,12 @@ cmp -s "$setup" Unsigned.exe || fail "a failed signing changed the file"
 cp Setup.exe Changed.exe
 printf '\x90' | dd of=Changed.exe bs=1 seek=1040 conv=notrunc 2>/dev/null
 osslsigncode verify -CAfile cert.pem -in Changed.exe >/dev/null 2>&1 && fail "a changed byte still verifies"
-# The installation check says what came in the wizard's place: a copy changed in its resources
-# shows its own message.
+# The installation check says what came in the wizard's place, or stopped it: a copy changed in
+# its resources shows its own message over its wizard.
 cp "$setup" Damaged.exe
 printf '\x55' | dd of=Damaged.exe bs=1 seek=$(($(stat -c %s Damaged.exe) / 2)) conv=notrunc 2>/dev/null
 wine "$smoke" "Z:$work/Damaged.exe" "$@" >damaged.out 2>&1 && fail "the installation check passed a damaged copy"
-grep -q '^smoke install: the wizard did not appear in [0-9]* s: a message box came instead, "OrrinvaleRostermind Setup": "This copy of OrrinvaleRostermind Setup is damaged. Please obtain a new copy."' damaged.out ||
+grep -q '^smoke install: .*"This copy of OrrinvaleRostermind Setup is damaged. Please obtain a new copy."' damaged.out ||
   { cat damaged.out; fail "the installation check does not say what came instead of the wizard"; }
 
 mkdir service

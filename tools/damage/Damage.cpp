@@ -17,6 +17,7 @@ const size_t kCertificateEntry = kOptionalHeader + 96 + 4 * 8;
 const size_t kResourceEntry = kOptionalHeader + 96 + 2 * 8;
 const uint16_t kGuideId = 108;
 const size_t kBlock = 512;
+const size_t kNearEnd = 4096;
 
 uint32_t Load32(const std::string& bytes, size_t at)
 {
@@ -202,6 +203,8 @@ const char* Name(Kind kind)
         return "ResourceId";
     case Kind::CodeAfterCheck:
         return "CodeAfterCheck";
+    case Kind::FlipBitNearEnd:
+        return "FlipBitNearEnd";
     }
     return "";
 }
@@ -338,6 +341,15 @@ std::string Damaged(const std::string& setup, const Parts& parts, Kind kind, std
     case Kind::CodeAfterCheck:
         SwapWords(copy, random, parts.codeAt, parts.codeSize, where);
         break;
+    case Kind::FlipBitNearEnd:
+    {
+        const size_t tail = copy.size() < kNearEnd ? copy.size() : kNearEnd;
+        const size_t at = copy.size() - tail + Draw(random, tail);
+        const int bit = static_cast<int>(Draw(random, 8));
+        copy[at] = static_cast<char>(copy[at] ^ (1 << bit));
+        where = "bit " + std::to_string(bit) + " at " + Hex(at);
+        break;
+    }
     }
     return copy;
 }
