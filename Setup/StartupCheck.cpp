@@ -9,6 +9,8 @@ namespace
 // the wizard's end abandons holds its file until the process ends.
 CImageCheck ownFile;
 bool running = false;
+// The file is opened with the first piece, once the wizard has been painted.
+bool opened = false;
 // A modal loop of the wizard stopped the check; its end starts it again.
 bool paused = false;
 // Other messages waited: the next piece is posted once one of them is taken from the queue.
@@ -51,13 +53,23 @@ void ReportDamage(CDialog& wizard)
                       SETUP_CAPTION, MB_OK | MB_ICONERROR);
     wizard.EndDialog(IDCANCEL);
 }
+
+// Reads the next piece, the file opened first.
+CheckResult NextPiece()
+{
+    if (!opened)
+    {
+        ownFile.OpenOwnFile();
+        opened = true;
+    }
+    return ownFile.ReadPiece();
+}
 }
 
 void StartStartupCheck(CDialog& wizard)
 {
     wizardWindow = wizard.m_hWnd;
     running = true;
-    ownFile.OpenOwnFile();
     deliveryHook = ::SetWindowsHookExA(WH_GETMESSAGE, PostOwedPiece, nullptr, ::GetCurrentThreadId());
     PostPiece();
 }
@@ -81,7 +93,7 @@ void ContinueStartupCheck(CDialog& wizard)
         pieceOwed = true;
         return;
     }
-    const CheckResult result = ownFile.ReadPiece();
+    const CheckResult result = NextPiece();
     if (result == CheckResult::kPending)
     {
         PostPiece();
@@ -106,10 +118,12 @@ BOOL FinishStartupCheck(CDialog& wizard)
     if (running)
     {
         ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
-        ownFile.Finish();
+        while (NextPiece() == CheckResult::kPending)
+        {
+        }
         Stop();
     }
-    if (ownFile.ReadPiece() == CheckResult::kIntact)
+    if (NextPiece() == CheckResult::kIntact)
         return TRUE;
     ReportDamage(wizard);
     return FALSE;

@@ -9,7 +9,8 @@
 // The message that reads one piece; its handler calls ContinueStartupCheck.
 const UINT WM_STARTUP_CHECK_PIECE = WM_APP;
 
-// From the wizard's initialisation: opens the file and posts the first piece.
+// From the wizard's initialisation: posts the first piece, which opens the file once the wizard
+// has been shown and painted.
 void StartStartupCheck(CDialog& wizard);
 // One piece, unless a modal loop of the wizard runs (the check waits for its end) or input,
 // painting or a timer waits (they go first); a damaged copy is reported and ends the wizard.
