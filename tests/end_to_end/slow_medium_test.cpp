@@ -56,7 +56,7 @@ protected:
 };
 
 class SelfCheckFromASlowMediumOfADamagedCopy : public SelfCheckFromASlowMedium,
-                                              public ::testing::WithParamInterface<damage::Kind>
+                                               public ::testing::WithParamInterface<damage::Kind>
 {
 };
 
