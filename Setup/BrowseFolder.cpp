@@ -3,6 +3,7 @@
 #include "PathText.h"
 #include "ProductNames.h"
 #include "SetupDlg.h"
+#include "StartupCheck.h"
 #include "shell/ShellServices.h"
 
 // Called by the picker; once its window exists, asks it to select the current text.
@@ -37,6 +38,7 @@ void CSetupDlg::OnBrowse()
     DropCutCharacter(currentText);
 
     PIDLIST_ABSOLUTE chosen = BrowseForFolder(&picker);
+    ResumeStartupCheck();
     // A click left the focus on Browse, where it comes back, but Next stayed the default
     // button: Enter, meant for Browse, would start the installation.
     GotoDlgCtrl(&m_buttons[kBrowse]);
@@ -51,6 +53,7 @@ void CSetupDlg::OnBrowse()
         MessageBox("The selected path could not be validated as an accepted path.\n"
                    "Please check that if a remote location was selected that a share was also chosen.",
                    SETUP_CAPTION, MB_OK | MB_ICONERROR);
+    ResumeStartupCheck();
 
     CComReference<IMalloc> allocator;
     if (FAILED(GetShellAllocator(allocator.Receive())) || !allocator)

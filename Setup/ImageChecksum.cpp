@@ -37,35 +37,9 @@ WORD Load16(const BYTE* bytes)
     return value;
 }
 
-// Bytes of the file that a sum leaves out: copied out of each piece that holds some of
-// them, and zeroed there.
-struct Field
-{
-    DWORD offset;
-    DWORD size;
-    BYTE value[8];
-    DWORD taken;
-
-    void TakeOut(BYTE* piece, DWORD pieceStart, DWORD count)
-    {
-        const DWORD begin = offset > pieceStart ? offset : pieceStart;
-        const DWORD end = offset + size < pieceStart + count ? offset + size : pieceStart + count;
-        if (begin >= end)
-            return;
-        memcpy(value + (begin - offset), piece + (begin - pieceStart), end - begin);
-        memset(piece + (begin - pieceStart), 0, end - begin);
-        taken += end - begin;
-    }
-
-    bool Whole() const
-    {
-        return taken == size;
-    }
-};
-
 // Where the fields lie, from the headers, which lie within the first piece of any
 // executable this checks.
-bool FindFields(const BYTE* piece, DWORD count, Field& checksum, Field& certificate)
+bool FindFields(const BYTE* piece, DWORD count, DWORD& checksumAt, DWORD& certificateAt)
 {
     using namespace pe;
     if (count < kPeHeaderOffsetField + 4)
@@ -76,8 +50,8 @@ bool FindFields(const BYTE* piece, DWORD count, Field& checksum, Field& certific
         Load16(piece + peHeader + kOptionalHeader) != kPe32Magic ||
         Load32(piece + peHeader + kDirectoryCountField) <= kCertificateDirectory)
         return false;
-    checksum.offset = peHeader + kChecksumField;
-    certificate.offset = peHeader + kCertificateEntry;
+    checksumAt = peHeader + kChecksumField;
+    certificateAt = peHeader + kCertificateEntry;
     return true;
 }
 
@@ -89,63 +63,6 @@ bool AllZero(const BYTE* bytes, DWORD count)
             return false;
     }
     return true;
-}
-
-bool SumsAgree(HANDLE file, BYTE* piece, DWORD sealOffset)
-{
-    LARGE_INTEGER size;
-    if (!::GetFileSizeEx(file, &size) || size.HighPart != 0 || sealOffset > size.LowPart)
-        return false;
-
-    Field checksum = { 0, 4, {}, 0 };
-    Field certificate = { 0, pe::kCertificateEntrySize, {}, 0 };
-    Field seal = { sealOffset + imageseal::kValueOffset, imageseal::kValueSize, {}, 0 };
-    imageseal::WordSum words;
-    imageseal::Crc32 crc;
-    // The sealed length is known once the seal has been read; the seal lies within it.
-    DWORD sealed = MAXDWORD;
-    bool paddingIsZero = true;
-    DWORD length = 0;
-    for (;;)
-    {
-        DWORD read = 0;
-        if (!::ReadFile(file, piece, kChunkSize, &read, nullptr))
-            return false;
-        if (read == 0)
-            break;
-        if (length == 0 && !FindFields(piece, read, checksum, certificate))
-            return false;
-        if (read > size.LowPart - length)
-            return false;
-
-        checksum.TakeOut(piece, length, read);
-        words.Add(piece, read);
-        certificate.TakeOut(piece, length, read);
-        seal.TakeOut(piece, length, read);
-        if (seal.Whole())
-            sealed = Load32(seal.value);
-
-        const DWORD inCrc = sealed <= length ? 0 : (sealed - length < read ? sealed - length : read);
-        crc.Add(piece, inCrc);
-        // What follows the sealed length in a signed copy: signing's padding, then the table.
-        const DWORD tableStart = certificate.Whole() ? Load32(certificate.value) : 0;
-        if (inCrc < read && tableStart > length + inCrc)
-        {
-            const DWORD paddingEnd = tableStart - length < read ? tableStart - length : read;
-            paddingIsZero = paddingIsZero && AllZero(piece + inCrc, paddingEnd - inCrc);
-        }
-        length += read;
-    }
-
-    if (length != size.LowPart || !seal.Whole() || sealOffset + sizeof(imageseal::Seal) > sealed ||
-        Load32(checksum.value) != words.Folded() + length || crc.Value() != Load32(seal.value + 4))
-        return false;
-    const DWORD tableStart = Load32(certificate.value);
-    const DWORD tableSize = Load32(certificate.value + 4);
-    if (tableStart == 0 && tableSize == 0)
-        return length == sealed;
-    return sealed <= tableStart && tableStart - sealed < imageseal::kCertificateAlignment && paddingIsZero &&
-           tableSize <= length - tableStart && tableStart + tableSize == length;
 }
 
 // The file offset of an address in this module, through the section table the loader used.
@@ -168,41 +85,70 @@ bool OffsetInOwnFile(const void* address, DWORD& offset)
 }
 }
 
-BOOL FileIsIntact(LPCWSTR path, DWORD sealOffset)
+// Bytes of the file that a sum leaves out: copied out of each piece that holds some of them,
+// and zeroed there.
+void CImageCheck::Field::TakeOut(BYTE* piece, DWORD pieceStart, DWORD count)
 {
-    CScopedHandle file(::CreateFileW(path, GENERIC_READ,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.IsValid())
-        return FALSE;
-    BYTE* block = static_cast<BYTE*>(::HeapAlloc(::GetProcessHeap(), 0, kChunkSize + kPieceAlignment - 1));
-    if (block == nullptr)
-        return FALSE;
+    const DWORD begin = offset > pieceStart ? offset : pieceStart;
+    const DWORD end = offset + size < pieceStart + count ? offset + size : pieceStart + count;
+    if (begin >= end)
+        return;
+    memcpy(value + (begin - offset), piece + (begin - pieceStart), end - begin);
+    memset(piece + (begin - pieceStart), 0, end - begin);
+    taken += end - begin;
+}
+
+void CImageCheck::Open(LPCWSTR path, DWORD sealOffset)
+{
+    m_result = CheckResult::kPending;
+    m_sealOffset = sealOffset;
+    m_checksum = Field{ 0, 4, {}, 0 };
+    m_certificate = Field{ 0, pe::kCertificateEntrySize, {}, 0 };
+    m_seal = Field{ sealOffset + imageseal::kValueOffset, imageseal::kValueSize, {}, 0 };
+    m_words = imageseal::WordSum();
+    m_crc = imageseal::Crc32();
+    m_sealed = MAXDWORD;
+    m_paddingIsZero = true;
+    m_length = 0;
+
+    m_file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    LARGE_INTEGER size;
+    if (m_file == INVALID_HANDLE_VALUE || !::GetFileSizeEx(m_file, &size) || size.HighPart != 0 ||
+        sealOffset > size.LowPart)
+    {
+        Conclude(CheckResult::kDamaged);
+        return;
+    }
+    m_size = size.LowPart;
+    m_block = static_cast<BYTE*>(::HeapAlloc(::GetProcessHeap(), 0, kChunkSize + kPieceAlignment - 1));
+    if (m_block == nullptr)
+    {
+        Conclude(CheckResult::kDamaged);
+        return;
+    }
     // The heap gives 8-byte alignment; the sums' 16-byte loads are faster within cache lines.
-    BYTE* piece =
-        block + (kPieceAlignment - reinterpret_cast<UINT_PTR>(block) % kPieceAlignment) % kPieceAlignment;
-    const BOOL intact = SumsAgree(file.Get(), piece, sealOffset);
-    ::HeapFree(::GetProcessHeap(), 0, block);
-    return intact;
+    m_piece =
+        m_block + (kPieceAlignment - reinterpret_cast<UINT_PTR>(m_block) % kPieceAlignment) % kPieceAlignment;
 }
 
 // The module's own path in wide characters: the ANSI one cannot name every folder (a
 // character outside the code page comes back as '?') nor one longer than MAX_PATH.
-BOOL OwnFileIsIntact()
+void CImageCheck::OpenOwnFile()
 {
+    m_result = CheckResult::kDamaged;
     DWORD sealOffset = 0;
     if (!OffsetInOwnFile(&kOwnSeal, sealOffset))
-        return FALSE;
+        return;
     // Room before the name for the prefix that lifts MAX_PATH: "\\?\" for a drive's path,
     // "\\?\UNC" in place of a network path's first backslash.
     const DWORD room = 8;
     wchar_t* buffer =
         static_cast<wchar_t*>(::HeapAlloc(::GetProcessHeap(), 0, (room + kLongestPath) * sizeof(wchar_t)));
     if (buffer == nullptr)
-        return FALSE;
+        return;
     wchar_t* name = buffer + room;
     const DWORD length = ::GetModuleFileNameW(nullptr, name, kLongestPath);
-    BOOL intact = FALSE;
     // A name cut short by the buffer names another file.
     if (length > 0 && length < kLongestPath)
     {
@@ -218,8 +164,90 @@ BOOL OwnFileIsIntact()
             memcpy(name - 6, L"\\\\?\\UNC", 7 * sizeof(wchar_t));
             open = name - 6;
         }
-        intact = FileIsIntact(open, sealOffset);
+        Open(open, sealOffset);
     }
     ::HeapFree(::GetProcessHeap(), 0, buffer);
-    return intact;
+}
+
+CheckResult CImageCheck::ReadPiece()
+{
+    if (m_result != CheckResult::kPending)
+        return m_result;
+    DWORD read = 0;
+    if (!::ReadFile(m_file, m_piece, kChunkSize, &read, nullptr))
+        Conclude(CheckResult::kDamaged);
+    else if (read == 0)
+        Conclude(AgreesWithWholeFile() ? CheckResult::kIntact : CheckResult::kDamaged);
+    else if (!SumPiece(m_piece, read))
+        Conclude(CheckResult::kDamaged);
+    return m_result;
+}
+
+CheckResult CImageCheck::Finish()
+{
+    while (ReadPiece() == CheckResult::kPending)
+    {
+    }
+    return m_result;
+}
+
+void CImageCheck::Conclude(CheckResult result)
+{
+    m_result = result;
+    if (m_file != INVALID_HANDLE_VALUE)
+        ::CloseHandle(m_file);
+    m_file = INVALID_HANDLE_VALUE;
+    if (m_block != nullptr)
+        ::HeapFree(::GetProcessHeap(), 0, m_block);
+    m_block = nullptr;
+    m_piece = nullptr;
+}
+
+bool CImageCheck::SumPiece(BYTE* piece, DWORD read)
+{
+    if (m_length == 0 && !FindFields(piece, read, m_checksum.offset, m_certificate.offset))
+        return false;
+    // A file that grew while it was read is not the file that was sealed.
+    if (read > m_size - m_length)
+        return false;
+
+    m_checksum.TakeOut(piece, m_length, read);
+    m_words.Add(piece, read);
+    m_certificate.TakeOut(piece, m_length, read);
+    m_seal.TakeOut(piece, m_length, read);
+    if (m_seal.Whole())
+        m_sealed = Load32(m_seal.value);
+
+    const DWORD inCrc = m_sealed <= m_length ? 0 : (m_sealed - m_length < read ? m_sealed - m_length : read);
+    m_crc.Add(piece, inCrc);
+    // What follows the sealed length in a signed copy: signing's padding, then the table.
+    const DWORD tableStart = m_certificate.Whole() ? Load32(m_certificate.value) : 0;
+    if (inCrc < read && tableStart > m_length + inCrc)
+    {
+        const DWORD paddingEnd = tableStart - m_length < read ? tableStart - m_length : read;
+        m_paddingIsZero = m_paddingIsZero && AllZero(piece + inCrc, paddingEnd - inCrc);
+    }
+    m_length += read;
+    return true;
+}
+
+bool CImageCheck::AgreesWithWholeFile() const
+{
+    const DWORD length = m_length;
+    if (length != m_size || !m_seal.Whole() || m_sealOffset + sizeof(imageseal::Seal) > m_sealed ||
+        Load32(m_checksum.value) != m_words.Folded() + length || m_crc.Value() != Load32(m_seal.value + 4))
+        return false;
+    const DWORD tableStart = Load32(m_certificate.value);
+    const DWORD tableSize = Load32(m_certificate.value + 4);
+    if (tableStart == 0 && tableSize == 0)
+        return length == m_sealed;
+    return m_sealed <= tableStart && tableStart - m_sealed < imageseal::kCertificateAlignment &&
+           m_paddingIsZero && tableSize <= length - tableStart && tableStart + tableSize == length;
+}
+
+BOOL FileIsIntact(LPCWSTR path, DWORD sealOffset)
+{
+    CImageCheck check;
+    check.Open(path, sealOffset);
+    return check.Finish() == CheckResult::kIntact;
 }

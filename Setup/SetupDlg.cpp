@@ -1,5 +1,6 @@
 #include "SetupDlg.h"
 
+#include "StartupCheck.h"
 #include "resource.h"
 
 BEGIN_MESSAGE_MAP(CSetupDlg, CDialog)
@@ -11,6 +12,7 @@ BEGIN_MESSAGE_MAP(CSetupDlg, CDialog)
     ON_BN_CLICKED(IDC_CANCEL_SETUP, OnCancelSetup)
     ON_BN_CLICKED(IDC_BROWSE, OnBrowse)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_AGREE, IDC_DISAGREE, OnAgreeChoice)
+    ON_MESSAGE_VOID(WM_STARTUP_CHECK_PIECE, OnStartupCheckPiece)
 END_MESSAGE_MAP()
 
 CSetupDlg::CSetupDlg() : CDialog(IDD_SETUP, nullptr)
@@ -63,4 +65,10 @@ void CSetupDlg::OnPaint()
     dc.SelectObject(&white);
     dc.LineTo(client.right, client.bottom - 49);
     dc.LineTo(0, client.bottom - 49);
+}
+
+// The start-up check reads its file a piece per message, between the wizard's other messages.
+void CSetupDlg::OnStartupCheckPiece()
+{
+    ContinueStartupCheck(*this);
 }

@@ -26,6 +26,7 @@ protected:
     void OnCancelSetup();
     void OnBrowse();
     void OnAgreeChoice(UINT id);
+    void OnStartupCheckPiece();
 
     DECLARE_MESSAGE_MAP()
 

@@ -8,6 +8,7 @@
 #include "PathText.h"
 #include "ProductNames.h"
 #include "SetupDlg.h"
+#include "StartupCheck.h"
 #include "resource.h"
 #include "shell/ShellServices.h"
 
@@ -77,6 +78,8 @@ BOOL CSetupDlg::OnInitDialog()
         m_edits[kDestination].SetWindowText(destination);
 
     free(licenseCopy);
+    // The wizard is shown and painted first; its own file is checked beside it.
+    StartStartupCheck(*this);
     return TRUE;
 }
 
@@ -159,7 +162,9 @@ void CSetupDlg::OnNext()
         m_checks[kDesktopShortcut].EnableWindow(FALSE);
         m_checks[kStartMenuShortcuts].EnableWindow(FALSE);
         m_checks[kLaunch].EnableWindow(FALSE);
-        Install();
+        // Nothing is written from a copy whose check has not passed.
+        if (FinishStartupCheck(*this))
+            Install();
     }
 }
 
@@ -180,6 +185,7 @@ void CSetupDlg::OnCancelSetup()
         EndDialog(IDCANCEL);
         return;
     }
+    ResumeStartupCheck();
     // A click left the focus on Cancel, where it comes back, but Next stayed the default
     // button: Enter, meant for Cancel, would act on Next and start the installation.
     GotoDlgCtrl(&m_buttons[kCancel]);

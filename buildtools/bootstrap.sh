@@ -11,7 +11,7 @@ packages=(
   iproute2 bats bats-assert bats-support
   poppler-utils e2fsprogs
   osslsigncode openssl git python3
-  bats bats-assert bats-support
+  fuse3 libfuse3-dev pkg-config
   locales
 )
 

@@ -7,6 +7,8 @@ set(SZDD_TOOL ${HOST_TOOLS_DIR}/szdd)
 set(INPUT_CHECK_TOOL ${HOST_TOOLS_DIR}/check-inputs)
 set(SEAL_TOOL ${HOST_TOOLS_DIR}/seal-image)
 set(NORMALISE_BANNER_TOOL ${HOST_TOOLS_DIR}/normalise-banner)
+# The tests' slow medium, built with the tests only.
+set(SLOW_MEDIUM_TOOL ${HOST_TOOLS_DIR}/slow-medium)
 
 # A tree whose host tools were once configured from their own folder is configured anew.
 if(EXISTS ${HOST_TOOLS_DIR}/CMakeCache.txt)

@@ -61,6 +61,7 @@ protected:                                        \
 #define AFX_VV(fn) static_cast<AFX_PMSG>(&ThisClass::fn), nullptr
 
 #define ON_WM_PAINT() { WM_PAINT, 0, 0, 0, AfxSig_vv, AFX_VV(OnPaint) },
+#define ON_MESSAGE_VOID(message, fn) { (message), 0, 0, 0, AfxSig_vv, AFX_VV(fn) },
 #define ON_COMMAND(id, fn) { WM_COMMAND, 0, (id), (id), AfxSig_vv, AFX_VV(fn) },
 #define ON_CONTROL(code, id, fn) { WM_COMMAND, (code), (id), (id), AfxSig_vv, AFX_VV(fn) },
 #define ON_EN_SETFOCUS(id, fn) ON_CONTROL(EN_SETFOCUS, id, fn)

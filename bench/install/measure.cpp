@@ -1,10 +1,14 @@
 // Times one installation, from the click on Install to the message box that ends it, driving
-// the wizard as a person would; or the floor: the same files copied with CopyFileA.
+// the wizard as a person would; or the floor: the same files copied with CopyFileA and the same
+// four shortcuts saved (the desktop's to the program; the group's to the program, the guide and
+// the readme, in the all-users folders), COM started before the clock as an installer starts it.
 //   measure.exe setup SETUP_EXE DESTINATION   our wizard: agree, Next, destination, Install
 //   measure.exe nsis INSTALLER DESTINATION    an NSIS installer: I Agree, then Install
-//   measure.exe copy DESTINATION SOURCE NAME...
+//   measure.exe copy DESTINATION PROGRAM GUIDE README
 // Prints "ms <milliseconds>" and exits 0 when the installation succeeded.
 #include <windows.h>
+
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstring>
@@ -199,17 +203,65 @@ int MeasureNsis(const char* installer, const char* destination)
     return Finish(process.hProcess, ms, text);
 }
 
-int MeasureCopy(const char* destination, char** pairs, int count)
+// A shortcut to `target` at `link`, started in `folder`, saved as the installers save theirs.
+bool SaveShortcut(const char* target, const char* folder, const char* description, const char* link)
 {
+    IShellLinkA* shortcut = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&shortcut))))
+        return false;
+    IPersistFile* file = nullptr;
+    wchar_t wide[MAX_PATH];
+    const bool saved =
+        SUCCEEDED(shortcut->SetPath(target)) && SUCCEEDED(shortcut->SetWorkingDirectory(folder)) &&
+        SUCCEEDED(shortcut->SetDescription(description)) &&
+        SUCCEEDED(shortcut->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+        MultiByteToWideChar(CP_ACP, 0, link, -1, wide, MAX_PATH) > 0 && SUCCEEDED(file->Save(wide, TRUE));
+    if (file != nullptr)
+        file->Release();
+    shortcut->Release();
+    return saved;
+}
+
+int MeasureCopy(const char* destination, char** sources)
+{
+    static const char* const names[] = { "Orrinvale.exe", "Guide.pdf", "Readme.txt" };
+    char desktop[MAX_PATH], programs[MAX_PATH];
+    if (FAILED(CoInitialize(nullptr)) ||
+        SHGetFolderPathA(nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_DEFAULT, desktop) !=
+            S_OK ||
+        SHGetFolderPathA(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, SHGFP_TYPE_DEFAULT, programs) != S_OK)
+        return Stop("no shell folders");
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
     CreateDirectoryA(destination, nullptr);
-    for (int i = 0; i + 1 < count; i += 2)
+    char targets[3][MAX_PATH];
+    for (int i = 0; i < 3; ++i)
     {
-        char target[MAX_PATH];
-        std::snprintf(target, sizeof target, "%s\\%s", destination, pairs[i + 1]);
-        if (!CopyFileA(pairs[i], target, FALSE))
+        std::snprintf(targets[i], sizeof targets[i], "%s\\%s", destination, names[i]);
+        if (!CopyFileA(sources[i], targets[i], FALSE))
             return Stop("CopyFileA failed");
+    }
+    char link[MAX_PATH], group[MAX_PATH];
+    std::snprintf(group, sizeof group, "%s\\OrrinvaleRostermind", programs);
+    CreateDirectoryA(group, nullptr);
+    const struct
+    {
+        const char* folder;
+        const char* name;
+        int target;
+        const char* description;
+    } shortcuts[] = {
+        { desktop, "OrrinvaleRostermind.lnk", 0, "OrrinvaleRostermind" },
+        { group, "OrrinvaleRostermind.lnk", 0, "OrrinvaleRostermind" },
+        { group, "OrrinvaleRostermind Guide.lnk", 1, "OrrinvaleRostermind Guide" },
+        { group, "Readme.lnk", 2, "Readme" },
+    };
+    for (const auto& shortcut : shortcuts)
+    {
+        std::snprintf(link, sizeof link, "%s\\%s", shortcut.folder, shortcut.name);
+        if (!SaveShortcut(targets[shortcut.target], destination, shortcut.description, link))
+            return Stop("a shortcut could not be saved");
     }
     QueryPerformanceCounter(&end);
     std::printf("ms %.1f\n", Milliseconds(start, end));
@@ -224,7 +276,8 @@ int main(int argc, char** argv)
         return MeasureSetup(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "nsis") == 0)
         return MeasureNsis(argv[2], argv[3]);
-    if (argc >= 5 && argc % 2 == 1 && std::strcmp(argv[1], "copy") == 0)
-        return MeasureCopy(argv[2], argv + 3, argc - 3);
-    return Stop("usage: measure.exe setup|nsis INSTALLER DESTINATION | copy DESTINATION SOURCE NAME...");
+    if (argc == 6 && std::strcmp(argv[1], "copy") == 0)
+        return MeasureCopy(argv[2], argv + 3);
+    return Stop(
+        "usage: measure.exe setup|nsis INSTALLER DESTINATION | copy DESTINATION PROGRAM GUIDE README");
 }

@@ -2,8 +2,8 @@
 # Installation benchmark, side by side in one run under the same Wine: Setup.exe carrying the
 # large stand-in program against NSIS installers (zlib and lzma) built here from the same three
 # files, with the same four shortcuts, a license page and a directory page, each timed from the
-# click on Install to the message box that ends it; `cp` and CopyFileA of the same files as the
-# floor. Then the expansion alone: Setup.exe's own expansion code against the platform's LZCopy
+# click on Install to the message box that ends it; the floor: CopyFileA of the same files and the
+# same four shortcuts saved, and `cp` of the files alone beside it. Then the expansion alone: Setup.exe's own expansion code against the platform's LZCopy
 # on the same program payload. Rounds are interleaved; medians and spread are printed.
 #   bench/install/run.sh [BUILD_DIR] [ROUNDS]
 # BUILD_DIR (default build/bench-install) is configured apart from the normal build, because
@@ -38,8 +38,8 @@ if [ "${1:-}" = "--inside-bed" ]; then
     case $1 in
       setup) ms=$(wine "$measure" setup "$(win "$build/Setup.exe")" 'C:\bench\setup') || true ;;
       nsis-zlib | nsis-lzma) ms=$(wine "$measure" nsis "$(win "$build/$1.exe")" 'C:\bench\nsis') || true ;;
-      copyfilea) ms=$(wine "$measure" copy 'C:\bench\copy' "$(win "$program")" Orrinvale.exe \
-                        "$(win "$guide")" Guide.pdf "$(win "$readme")" Readme.txt) || true ;;
+      copyfilea) ms=$(wine "$measure" copy 'C:\bench\copy' "$(win "$program")" "$(win "$guide")" \
+                        "$(win "$readme")") || true ;;
       cp)
         start=$(date +%s%N)
         mkdir -p "$drive/bench/copy"
@@ -76,7 +76,7 @@ if [ "${1:-}" = "--inside-bed" ]; then
       printf "%-44s %9s %9s %9s %8s\n", "click on Install to the closing message box", "median ms", "min", "max", "/ NSIS zlib"
       n = split("setup nsis-zlib nsis-lzma cp copyfilea", order, " ")
       names["setup"] = "Setup.exe"; names["nsis-zlib"] = "NSIS, zlib"; names["nsis-lzma"] = "NSIS, lzma"
-      names["cp"] = "cp of the three files (floor)"; names["copyfilea"] = "CopyFileA of the three files (floor)"
+      names["cp"] = "cp of the three files (no shortcuts)"; names["copyfilea"] = "floor: CopyFileA, four shortcuts"
       for (i = 1; i <= n; i++) {
         split(line[order[i]], f, " ")
         printf "%-44s %9.1f %9.1f %9.1f %8.2fx\n", names[order[i]], f[2], f[3], f[4], f[2] / median["nsis-zlib"]
@@ -113,7 +113,7 @@ guide=$(sed -n 's/^ORRINVALE_GUIDE:FILEPATH=//p' "$build/CMakeCache.txt")
 readme=$(sed -n 's/^ORRINVALE_README:FILEPATH=//p' "$build/CMakeCache.txt")
 
 cxx="i686-w64-mingw32-g++-posix -O2 -std=c++17 -static"
-$cxx -I"$root/tools/controls" -o "$build/bench-measure.exe" "$here/measure.cpp"
+$cxx -I"$root/tools/controls" -o "$build/bench-measure.exe" "$here/measure.cpp" -lole32 -luuid
 # The expansion code as Setup.exe links it: the installer build's own libraries.
 $cxx -I"$root/Setup" -o "$build/bench-expand.exe" "$here/expand.cpp" \
   "$build/Setup/libsetup_szdd_expansion.a" "$build/Setup/szdd_expander/libszdd_expander.a" -llz32

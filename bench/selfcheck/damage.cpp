@@ -1,6 +1,7 @@
 // Damages copies of an installer in each way of the damage table, runs each copy and tells what
-// it did: the damage message before any wizard (refused), the wizard (not refused), or neither
-// (it crashed or ended on its own: it installed nothing either). Single bits flipped anywhere
+// it did: the damage message over its wizard (refused), the wizard alone for longer than its
+// check takes (not refused), or neither (it crashed or ended on its own: it installed nothing
+// either). Single bits flipped anywhere
 // in the file are counted apart: a flip in the code that runs before the check crashes there.
 //   damage.exe SETUP_EXE COPY_FOLDER COPIES SEED PROGRAM_PAYLOAD BANNER LINK_MAP
 // COPIES copies of each kind, twice as many flips anywhere; the last line reads "refused R of N"
@@ -21,6 +22,9 @@ namespace
 constexpr char kCaption[] = "OrrinvaleRostermind Setup";
 constexpr char kDamaged[] = "This copy of OrrinvaleRostermind Setup is damaged. Please obtain a new copy.";
 constexpr DWORD kTimeoutMs = 20000;
+// The check of a copy the size of the test bed's installer ends within milliseconds of its
+// wizard; one shown this long without the message was not refused.
+constexpr DWORD kSettleMs = 3000;
 
 enum class Seen
 {
@@ -86,7 +90,8 @@ BOOL CALLBACK FindWindowOf(HWND window, LPARAM context)
         return TRUE;
     search->found = window;
     EnumChildWindows(window, ReadChild, context);
-    return FALSE;
+    // The message and the wizard behind it are both windows of the caption.
+    return TRUE;
 }
 
 Seen Run(const std::string& path)
@@ -102,13 +107,21 @@ Seen Run(const std::string& path)
     }
     Seen seen = Seen::Nothing;
     const ULONGLONG deadline = GetTickCount64() + kTimeoutMs;
+    ULONGLONG wizardSince = 0;
     while (GetTickCount64() < deadline)
     {
         Search search = { process.dwProcessId, nullptr, false, false };
         EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
-        if (search.found && (search.hasEdit || search.hasDamageText))
+        if (search.hasDamageText)
         {
-            seen = search.hasDamageText ? Seen::Refused : Seen::Wizard;
+            seen = Seen::Refused;
+            break;
+        }
+        if (search.hasEdit && wizardSince == 0)
+            wizardSince = GetTickCount64();
+        if (wizardSince != 0 && GetTickCount64() - wizardSince > kSettleMs)
+        {
+            seen = Seen::Wizard;
             break;
         }
         if (WaitForSingleObject(process.hProcess, 5) == WAIT_OBJECT_0)
@@ -163,7 +176,7 @@ const damage::Kind kKinds[] = {
     damage::Kind::FlipBit,        damage::Kind::CutShort,        damage::Kind::Appended,
     damage::Kind::AppendedUnseen, damage::Kind::ZeroedChecksum,  damage::Kind::SwappedWords,
     damage::Kind::ComplementPair, damage::Kind::CancellingFlips, damage::Kind::SwappedBlocks,
-    damage::Kind::ResourceId,     damage::Kind::CodeAfterCheck,
+    damage::Kind::ResourceId,     damage::Kind::CodeAfterCheck,  damage::Kind::FlipBitNearEnd,
 };
 
 }  // namespace

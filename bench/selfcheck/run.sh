@@ -5,7 +5,7 @@
 # BUILD_DIR is the normal build (default build); COPIES (of each kind) defaults to 30, ROUNDS to 50;
 # TIMED is the sealed installer whose check is timed (default: the installer around the large
 # stand-in program, built in BUILD_DIR/bench-selfcheck), for instance the start-up benchmark's
-# build/bench-startup/setup-100.exe.
+# build/bench-startup/setup-100.exe, or 2GiB: that installer made a 2 GiB file by zeros appended.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -35,14 +35,22 @@ build=$(cd "${1:-$root/build}" && pwd)
 copies=${2:-30}
 rounds=${3:-50}
 cmake --build "$build" --target Setup recorder -j"$(nproc)" >/dev/null
-if [ -z "${4:-}" ]; then
+if [ -z "${4:-}" ] || [ "${4:-}" = 2GiB ]; then
   # A multi-megabyte installer of its own: the one a release of the large stand-in would ship.
   cmake --build "$build" --target OrrinvaleLarge -j"$(nproc)" >/dev/null
   cmake -S "$root" -B "$build/bench-selfcheck" -DBUILD_TESTING=OFF \
     -DORRINVALE_PROGRAM="$build/product/program/OrrinvaleLarge.exe" >/dev/null
   cmake --build "$build/bench-selfcheck" --target Setup -j"$(nproc)" >/dev/null
 fi
-timed=$(realpath "${4:-$build/bench-selfcheck/Setup.exe}")
+timed=${4:-$build/bench-selfcheck/Setup.exe}
+if [ "$timed" = 2GiB ]; then
+  # A file of 2 GiB: the installer with zeros appended (sparse), which the check reads whole
+  # and refuses at its end.
+  timed=$build/bench-selfcheck/setup-2GiB.exe
+  cp "$build/bench-selfcheck/Setup.exe" "$timed"
+  truncate -s 2147483648 "$timed"
+fi
+timed=$(realpath "$timed")
 cxx="i686-w64-mingw32-g++-posix -O2 -std=c++17 -static"
 # The check as Setup.exe builds it: its own source and the seal's sums.
 $cxx -I"$root/Setup" -I"$root/imageseal" -I"$root/framework" -o "$build/bench-selfcheck-timing.exe" \

@@ -1,7 +1,11 @@
 // Times the start-up check of an installer file (one read in pieces, the CheckSum and the
 // CRC-32 of the seal both summed) beside a plain read of the same file in the same pieces, the
 // same two sums by the methods of processors without SSE2 and PCLMULQDQ, the CheckSum alone
-// (the check as it was before the seal) and the platform's MapFileAndCheckSumA.
+// (the check as it was before the seal) and the platform's MapFileAndCheckSumA. The file is only
+// ever read in pieces, so any size up to 4 GiB is timed; a file that is no intact installer (an
+// installer with bytes appended, to time a larger file) is timed all the same, its check
+// reading it whole before it refuses it, and the platform's sum is left out where it cannot map
+// the file into the 32-bit address space.
 //   timing.exe SETUP_EXE ROUNDS
 #include <windows.h>
 
@@ -69,7 +73,30 @@ bool PortableSums(const char* path)
 bool PlatformSum(const char* path)
 {
     DWORD recorded = 0, computed = 0;
-    return MapFileAndCheckSumA(path, &recorded, &computed) == CHECKSUM_SUCCESS && recorded == computed;
+    return MapFileAndCheckSumA(path, &recorded, &computed) == CHECKSUM_SUCCESS;
+}
+
+// The seal's offset: its marker's first place in the file, which may straddle two pieces.
+size_t FindSeal(const char* path)
+{
+    const std::string marker = "ImgSeal1";
+    std::string carried;
+    size_t offset = 0;
+    size_t found = std::string::npos;
+    ReadPieces(path,
+               [&](const BYTE* piece, DWORD count)
+               {
+                   if (found != std::string::npos)
+                       return;
+                   const std::string window =
+                       carried + std::string(reinterpret_cast<const char*>(piece), count);
+                   const size_t at = window.find(marker);
+                   if (at != std::string::npos)
+                       found = offset - carried.size() + at;
+                   carried = window.substr(window.size() - std::min(window.size(), marker.size() - 1));
+                   offset += count;
+               });
+    return found;
 }
 
 struct Figures
@@ -85,10 +112,7 @@ Figures Time(int rounds, Run run)
     {
         const double start = Now();
         if (!run())
-        {
-            std::fprintf(stderr, "timing: a run failed\n");
-            std::exit(1);
-        }
+            return { -1, -1, -1 };
         times.push_back(Now() - start);
     }
     std::sort(times.begin(), times.end());
@@ -97,7 +121,10 @@ Figures Time(int rounds, Run run)
 
 void Print(const char* label, const Figures& figures)
 {
-    std::printf("%-46s %9.2f %9.2f %9.2f\n", label, figures.median, figures.low, figures.high);
+    if (figures.median < 0)
+        std::printf("%-46s %9s\n", label, "failed");
+    else
+        std::printf("%-46s %9.2f %9.2f %9.2f\n", label, figures.median, figures.low, figures.high);
 }
 
 }  // namespace
@@ -111,18 +138,21 @@ int main(int argc, char** argv)
     }
     const char* path = argv[1];
     const int rounds = std::max(1, std::atoi(argv[2]));
-    std::string bytes;
-    ReadPieces(path, [&](const BYTE* piece, DWORD count)
-               { bytes.append(reinterpret_cast<const char*>(piece), count); });
-    const size_t seal = bytes.find("ImgSeal1", 0, 8);
+    const size_t seal = FindSeal(path);
     std::wstring wide(path, path + std::strlen(path));
-    if (seal == std::string::npos || !FileIsIntact(wide.c_str(), static_cast<DWORD>(seal)))
+    if (seal == std::string::npos)
     {
-        std::fprintf(stderr, "timing: %s is no intact sealed installer\n", path);
+        std::fprintf(stderr, "timing: %s carries no seal\n", path);
         return 1;
     }
-    const Figures check =
-        Time(rounds, [&] { return FileIsIntact(wide.c_str(), static_cast<DWORD>(seal)) != FALSE; });
+    const bool intact = FileIsIntact(wide.c_str(), static_cast<DWORD>(seal)) != FALSE;
+    std::printf("the check %s the file\n", intact ? "passes" : "refuses");
+    const Figures check = Time(rounds,
+                               [&]
+                               {
+                                   FileIsIntact(wide.c_str(), static_cast<DWORD>(seal));
+                                   return true;
+                               });
     const Figures read = Time(rounds, [&] { return ReadPieces(path, [](const BYTE*, DWORD) {}); });
     const Figures portable = Time(rounds, [&] { return PortableSums(path); });
     const Figures alone = Time(rounds, [&] { return ChecksumAlone(path); });
@@ -133,5 +163,7 @@ int main(int argc, char** argv)
     Print("read, both sums by table and scalar words", portable);
     Print("read and CheckSum alone (the check before)", alone);
     Print("MapFileAndCheckSumA (platform, as peer)", peer);
+    if (peer.median < 0)
+        std::printf("(MapFileAndCheckSumA maps the whole file: a 32-bit process cannot map this one)\n");
     return 0;
 }

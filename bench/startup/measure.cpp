@@ -1,6 +1,9 @@
 // Starts an installer and measures its start: from the process's creation to its first page
-// painted (its window shown and its thread idle, so the page's painting is done), then the
-// private memory it holds while that page is open. The installer is ended afterwards.
+// painted, then the private memory it holds while that page is open. The page is the wizard, as
+// the installation benchmark finds it: a shown dialog (class "#32770") of the process without
+// an owner, whose caption begins with the product's installer caption and which holds a button
+// (NSIS's window that tells it verifies its data holds none); painted once neither it nor any
+// of its shown controls has anything left to paint. The installer is ended afterwards.
 //   measure.exe INSTALLER
 // Prints "ms <milliseconds> private_kib <KiB>" and exits 0, or 1 when no page appeared.
 #include <windows.h>
@@ -8,11 +11,14 @@
 #include <psapi.h>
 
 #include <cstdio>
+#include <cstring>
+
+#include "WizardControls.h"
 
 namespace
 {
 
-constexpr DWORD kTimeoutMs = 60000;
+constexpr DWORD kTimeoutMs = 300000;
 
 struct Search
 {
@@ -20,18 +26,53 @@ struct Search
     HWND found;
 };
 
-// A shown top-level window of the process that holds controls: a wizard's page.
+BOOL CALLBACK FindButton(HWND child, LPARAM context)
+{
+    char name[16];
+    if (IsWindowVisible(child) && GetClassNameA(child, name, sizeof name) > 0 &&
+        std::strcmp(name, "Button") == 0)
+    {
+        *reinterpret_cast<bool*>(context) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CALLBACK FindPage(HWND window, LPARAM context)
 {
     Search* search = reinterpret_cast<Search*>(context);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    if (processId == search->processId && IsWindowVisible(window) && GetWindow(window, GW_CHILD) != nullptr)
+    char name[16], title[128];
+    if (processId != search->processId || !IsWindowVisible(window) ||
+        GetWindow(window, GW_OWNER) != nullptr || GetClassNameA(window, name, sizeof name) == 0 ||
+        std::strcmp(name, "#32770") != 0 || GetWindowTextA(window, title, sizeof title) == 0 ||
+        std::strncmp(title, wizard::kCaption, sizeof wizard::kCaption - 1) != 0)
+        return TRUE;
+    bool button = false;
+    EnumChildWindows(window, FindButton, reinterpret_cast<LPARAM>(&button));
+    if (!button)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+BOOL CALLBACK FindUnpainted(HWND child, LPARAM context)
+{
+    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE))
     {
-        search->found = window;
+        *reinterpret_cast<bool*>(context) = true;
         return FALSE;
     }
     return TRUE;
+}
+
+bool Painted(HWND page)
+{
+    bool unpainted = GetUpdateRect(page, nullptr, FALSE) != FALSE;
+    if (!unpainted)
+        EnumChildWindows(page, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+    return !unpainted;
 }
 
 double Milliseconds(const LARGE_INTEGER& start, const LARGE_INTEGER& end)
@@ -65,14 +106,18 @@ int main(int argc, char** argv)
     }
     Search search = { process.dwProcessId, nullptr };
     const ULONGLONG deadline = GetTickCount64() + kTimeoutMs;
-    while (search.found == nullptr && GetTickCount64() < deadline &&
-           WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
+    bool shown = false;
+    while (!shown && GetTickCount64() < deadline && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
     {
-        EnumWindows(FindPage, reinterpret_cast<LPARAM>(&search));
-        if (search.found == nullptr)
+        if (search.found == nullptr || !IsWindow(search.found))
+        {
+            search.found = nullptr;
+            EnumWindows(FindPage, reinterpret_cast<LPARAM>(&search));
+        }
+        shown = search.found != nullptr && Painted(search.found);
+        if (!shown)
             Sleep(1);
     }
-    const bool shown = search.found != nullptr && WaitForInputIdle(process.hProcess, kTimeoutMs) == 0;
     QueryPerformanceCounter(&end);
 
     PROCESS_MEMORY_COUNTERS_EX memory = {};

@@ -81,7 +81,7 @@ constexpr char kSuccessText[] = "The installation was completed successfully.";
 constexpr char kFailureText[] =
     "The installation could not complete successfully because access to the destination folder "
     "was denied";
-// What an installer whose own file is damaged shows in place of the wizard.
+// What an installer whose own file is damaged shows over its wizard, which then ends.
 constexpr char kDamagedText[] =
     "This copy of OrrinvaleRostermind Setup is damaged. Please obtain a new copy.";
 

@@ -15,6 +15,7 @@ namespace
 {
 
 const size_t kBlock = 512;
+const size_t kNearEnd = 4096;
 
 uint16_t Load16(const std::string& bytes, size_t at)
 {
@@ -147,6 +148,8 @@ const char* Name(Kind kind)
         return "ResourceId";
     case Kind::CodeAfterCheck:
         return "CodeAfterCheck";
+    case Kind::FlipBitNearEnd:
+        return "FlipBitNearEnd";
     }
     return "";
 }
@@ -285,6 +288,15 @@ std::string Damaged(const std::string& setup, const Parts& parts, Kind kind, std
     case Kind::CodeAfterCheck:
         SwapWords(copy, random, parts.codeAt, parts.codeSize, where);
         break;
+    case Kind::FlipBitNearEnd:
+    {
+        const size_t tail = copy.size() < kNearEnd ? copy.size() : kNearEnd;
+        const size_t at = copy.size() - tail + Draw(random, tail);
+        const int bit = static_cast<int>(Draw(random, 8));
+        copy[at] = static_cast<char>(copy[at] ^ (1 << bit));
+        where = "bit " + std::to_string(bit) + " at " + Hex(at);
+        break;
+    }
     }
     return copy;
 }

@@ -22,6 +22,7 @@ enum class Kind
     SwappedBlocks,    // two 512-byte blocks of the program payload swapped
     ResourceId,       // the guide's resource id changed, and a word of the banner changed to match
     CodeAfterCheck,   // two words swapped in code that runs after the start-up check
+    FlipBitNearEnd,   // one bit of the file's last 4 KiB, which the check reads last
 };
 
 // The kinds the CheckSum alone does not see.

@@ -46,6 +46,15 @@ std::string WhatShowed(ui::App& app)
     return "the installer runs and shows only " + seen.second;
 }
 
+// A message box that stopped a step of the wizard, as ": a message box came instead, ..."; empty
+// when none is shown.
+std::string BoxInTheWay(ui::App& app)
+{
+    if (!ui::WaitForProcessMessageBox(app.ProcessId(), 0))
+        return "";
+    return ": " + WhatShowed(app);
+}
+
 }  // namespace
 
 bool SetupSession::Fail(const std::string& what)
@@ -82,14 +91,14 @@ bool SetupSession::Start(DWORD timeoutMs)
 bool SetupSession::Agree()
 {
     if (!wizard_.Click(kAgree))
-        return Fail("\"I agree\" could not be clicked");
+        return Fail("\"I agree\" could not be clicked" + BoxInTheWay(app_));
     return true;
 }
 
 bool SetupSession::GoOn()
 {
     if (!wizard_.Click(kNext))
-        return Fail("Next could not be clicked after agreeing");
+        return Fail("Next could not be clicked after agreeing" + BoxInTheWay(app_));
     if (!wizard_.Item(kDestination).IsVisible())
         return Fail("Next did not show the destination page");
     return true;

@@ -131,7 +131,10 @@ void ExpectDamageReported(HANDLE process, DWORD processId, const Places& before)
     EXPECT_EQ(message->caption, kCaption);
     EXPECT_EQ(message->icon, ui::MessageBoxIcon::Error);
     EXPECT_EQ(message->buttons, std::vector<int>{ IDOK });
-    EXPECT_FALSE(Wizard(processId, 0)) << "the wizard was shown";
+    // The copy is checked beside its wizard, which owns the message and ends with it.
+    const ui::Window wizard = Wizard(processId, 0);
+    EXPECT_TRUE(wizard) << "no wizard behind the message";
+    EXPECT_EQ(message->window.Owner().Handle(), wizard.Handle()) << "the message is not the wizard's";
     ASSERT_TRUE(message->Answer(IDOK));
     ASSERT_EQ(::WaitForSingleObject(process, ui::kDefaultTimeoutMs), static_cast<DWORD>(WAIT_OBJECT_0));
     DWORD status = 1;

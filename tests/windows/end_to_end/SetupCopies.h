@@ -31,8 +31,9 @@ void RemoveFolderW(const std::wstring& folder);
 
 // The copy running as `process` shows its wizard and no message.
 void ExpectWizard(HANDLE process, DWORD processId);
-// The copy running as `process` shows the damage message alone, ends with status 0 once it is
-// answered, and has written nothing where an installation would since `before`.
+// The copy running as `process` shows the damage message over its wizard, ends with status 0 once
+// it is answered (no other message follows), and has written nothing where an installation would
+// since `before`.
 void ExpectDamageReported(HANDLE process, DWORD processId, const Places& before);
 
 }  // namespace scenario

@@ -431,7 +431,7 @@ bool SetCheckedField(std::string& setup, const std::string& part)
     return ::testing::AssertionSuccess();
 }
 
-// A damaged installer says so before its wizard, in a box of its own, and ends with status 0.
+// A damaged installer says so in a box over its wizard, which ends with it, with status 0.
 void ExpectDamageReported(const std::string& installer)
 {
     ui::App setup;
@@ -453,7 +453,9 @@ void ExpectDamageReported(const std::string& installer)
         }
         return false;
     };
-    EXPECT_FALSE(ui::FindVisibleWindow(wizard)) << "the wizard was shown";
+    const ui::Window shown = ui::FindVisibleWindow(wizard);
+    EXPECT_TRUE(shown) << "no wizard behind the message";
+    EXPECT_EQ(message->window.Owner().Handle(), shown.Handle()) << "the message is not the wizard's";
     ASSERT_TRUE(message->Answer(IDOK));
     EXPECT_EQ(setup.WaitForExit(ui::kDefaultTimeoutMs), std::optional<DWORD>(0));
 }

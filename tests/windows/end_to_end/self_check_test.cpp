@@ -1,7 +1,8 @@
 // The start-up check through the real Setup.exe: a copy damaged in any of the ways a download or
-// a disk damages a file says so before any wizard, ends with status 0 and writes nothing; the
+// a disk damages a file says so over its wizard, ends with status 0 and writes nothing; the
 // intact copy and a signed one show the wizard, also from a folder whose name the ANSI code page
-// cannot spell. long_path_test.cpp starts copies from a path longer than MAX_PATH.
+// cannot spell. long_path_test.cpp starts copies from a path longer than MAX_PATH,
+// slow_medium_test.cpp from a medium slow enough for Install to be pressed before the check ends.
 #include <random>
 
 #include "Scenario.h"
@@ -55,13 +56,15 @@ TEST_P(SelfCheckOfADamagedCopy, ShowsTheDamageMessageAndWritesNothing)
     ExpectDamageReportedBy(kCopy);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, SelfCheckOfADamagedCopy,
-    ::testing::Values(damage::Kind::FlipBit, damage::Kind::CutShort, damage::Kind::Appended,
-                      damage::Kind::AppendedUnseen, damage::Kind::ZeroedChecksum, damage::Kind::SwappedWords,
-                      damage::Kind::ComplementPair, damage::Kind::CancellingFlips,
-                      damage::Kind::SwappedBlocks, damage::Kind::ResourceId, damage::Kind::CodeAfterCheck),
-    [](const ::testing::TestParamInfo<damage::Kind>& info) { return damage::Name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Kinds, SelfCheckOfADamagedCopy,
+                         ::testing::Values(damage::Kind::FlipBit, damage::Kind::CutShort,
+                                           damage::Kind::Appended, damage::Kind::AppendedUnseen,
+                                           damage::Kind::ZeroedChecksum, damage::Kind::SwappedWords,
+                                           damage::Kind::ComplementPair, damage::Kind::CancellingFlips,
+                                           damage::Kind::SwappedBlocks, damage::Kind::ResourceId,
+                                           damage::Kind::CodeAfterCheck, damage::Kind::FlipBitNearEnd),
+                         [](const ::testing::TestParamInfo<damage::Kind>& info)
+                         { return damage::Name(info.param); });
 
 TEST_F(SelfCheck, AnIntactCopyShowsTheWizard)
 {

@@ -223,7 +223,7 @@ const Row kRows[] = {
     { damage::Kind::ZeroedChecksum, 1 },  { damage::Kind::SwappedWords, 20 },
     { damage::Kind::ComplementPair, 20 }, { damage::Kind::CancellingFlips, 20 },
     { damage::Kind::SwappedBlocks, 20 },  { damage::Kind::ResourceId, 20 },
-    { damage::Kind::CodeAfterCheck, 20 },
+    { damage::Kind::CodeAfterCheck, 20 }, { damage::Kind::FlipBitNearEnd, 20 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Copies, PackageChecksumDamage, ::testing::ValuesIn(kRows),

@@ -291,7 +291,7 @@ print(s.getsockname()[1], flush=True); time.sleep(120)' >silent.port 3>&- &
   printf '\x55' | dd of=Damaged.exe bs=1 seek=$(($(stat -c %s Damaged.exe) / 2)) conv=notrunc 2>/dev/null
   run wine "$SMOKE_EXE" "Z:$WORK/Damaged.exe" "$PROGRAM" "$GUIDE" "$LICENSE" "$README"
   assert_failure
-  assert_line --regexp '^smoke install: the wizard did not appear in [0-9]* s: a message box came instead, "OrrinvaleRostermind Setup": "This copy of OrrinvaleRostermind Setup is damaged. Please obtain a new copy."'
+  assert_line --regexp '^smoke install: .*"This copy of OrrinvaleRostermind Setup is damaged. Please obtain a new copy."'
 }
 
 @test "the signed Setup.exe installs" {
