@@ -10,6 +10,7 @@ packages=(
   xvfb x11-utils imagemagick
   poppler-utils e2fsprogs
   osslsigncode openssl git python3
+  bats bats-assert bats-support
   locales
 )
 
