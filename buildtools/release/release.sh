@@ -155,6 +155,8 @@ mkdir -p -- "$build"
 exec 8>>"$build/.lock"
 flock -n 8 || { echo "release: another release is building in $build; wait for it to end" >&2; exit 2; }
 printf 'The build folder of the releases into %s\n' "$dir" >"$build/release-folder.txt"
+end_leftover_step "$build"
+step_record=$build/.step
 finish_publication "$dir"
 
 # Everything printed goes to the build folder's log, published with the release or, when the

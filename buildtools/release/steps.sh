@@ -4,15 +4,20 @@
 # with the release: nothing a step leaves behind can hold them.
 
 step_pid=
+# The record of the running step, in the build folder, for the next release to end what a
+# killed one (a SIGKILL runs no trap) left running there; empty: none kept.
+step_record=
 
 # Runs a command as a step and returns its status.
 #   step COMMAND [ARGUMENT...]
 step() {
   setsid "$@" 8>&- 9>&- &
   step_pid=$!
+  [ -z "$step_record" ] || echo "$step_pid" >"$step_record"
   local status=0
   wait "$step_pid" || status=$?
   step_pid=
+  [ -z "$step_record" ] || rm -f -- "$step_record"
   return $status
 }
 
@@ -42,4 +47,19 @@ end_step() {
     [ -d "$prefix/drive_c" ] || continue
     WINEPREFIX=${prefix%/} timeout 10 wineserver -k >/dev/null 2>&1 </dev/null || true
   done
+}
+
+
+# Ends the step a release killed before it left running in build folder $1, whose lock the
+# caller holds. Only a group whose leader names the folder is taken for it.
+#   end_leftover_step BUILD_FOLDER
+end_leftover_step() {
+  local recorded
+  recorded=$(cat "$1/.step" 2>/dev/null) || return 0
+  if [ -n "$recorded" ] && tr '\0' '\n' <"/proc/$recorded/cmdline" 2>/dev/null | grep -qF -- "$1"; then
+    echo "release: ending what a release killed before left running in $1"
+    step_pid=$recorded
+    end_step "$1"
+  fi
+  rm -f -- "$1/.step"
 }
