@@ -55,18 +55,19 @@ pictures: build
 	tools/bed/run-setup.sh "$$BUILD" --pictures docs
 
 # Setup.exe around the product's files given as PROGRAM= GUIDE= LICENSE= README= [BANNER=],
-# in RELEASE_DIR (build-release), installed once under Wine before it counts; SIGN_PKCS12= and
+# published in RELEASE_DIR (build-release) once installed under Wine; SIGN_PKCS12= and
 # SIGN_PASSWORD_FILE= sign it. `release-check` checks the same inputs and builds nothing.
-# The settings reach the script through the environment, as given; relative paths are taken
-# from the folder make was started in, also with -C.
-export RELEASE_STARTED_IN := $(PWD)
-# As given also with a '$' in them: make would expand one as its own variable.
+# The settings reach the script through the environment, as given; it finds the folder make
+# was started in (also with -C) from make's process, which it names.
+# As given also with a '$' in them: make would expand one as its own variable when it exports
+# it, and so would every command-line variable's. Simple variables of their own text are not.
 RELEASE_SETTINGS := PROGRAM GUIDE LICENSE README BANNER RELEASE_DIR SIGN_PKCS12 SIGN_PASSWORD_FILE \
-  SIGN_TIMESTAMP_URL SIGN_CA_FILE SIGN_TSA_CA_FILE
-$(foreach setting,$(RELEASE_SETTINGS),$(if $(filter command line environment,$(origin $(setting))),\
+  SIGN_TIMESTAMP_URL SIGN_TIMESTAMP_TIMEOUT SIGN_CA_FILE SIGN_TSA_CA_FILE JOBS ALLOW_DIRTY
+$(foreach setting,$(sort $(RELEASE_SETTINGS) $(.VARIABLES)),$(if $(or $(filter command line,$(origin $(setting))),\
+  $(and $(filter $(setting),$(RELEASE_SETTINGS)),$(filter environment,$(origin $(setting))))),\
   $(eval export override $(setting) := $$(value $(setting)))))
 release: bootstrap
-	buildtools/release/release.sh
+	@RELEASE_MAKE_PID=$$PPID exec buildtools/release/release.sh
 
 release-check: bootstrap
-	buildtools/release/release.sh --check-only
+	@RELEASE_MAKE_PID=$$PPID exec buildtools/release/release.sh --check-only
