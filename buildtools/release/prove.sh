@@ -4,13 +4,13 @@
 # changed while the release ran, stops the release with one line naming the input.
 
 # Prints the number that Setup/resource.h gives a resource.
-resource_id() { awk -v name="$1" '$1 == "#define" && $2 == name { print $3 }' "$root/Setup/resource.h"; }
+resource_id() { awk -v name="$1" '$1 == "#define" && $2 == name { print $3 }' "$root/contract/resource.h"; }
 
 # prove_setup SETUP HOST_TOOLS SCRATCH
 # The inputs: the settings' values as given (PROGRAM ...), their copies the build took
 # (staged_program ...) and the originals (program ...).
 prove_setup() {
-  local setup=$1 tools=$2 scratch=$3 extract=$root/buildtools/release/pe-resource.py row setting kind id
+  local setup=$1 tools=$2 scratch=$3 row setting kind id
   rm -rf -- "$scratch"
   mkdir -p -- "$scratch"
   for row in "LICENSE TEXT IDR_LICENSE_TEXT" "README TEXT IDR_README_TEXT" "BANNER 2 IDB_BANNER" \
@@ -21,7 +21,7 @@ prove_setup() {
     local staged=${!staged_var} original=${!lower}
     local given=$original
     [ "$setting" != BANNER ] || [ -n "${BANNER:-}" ] || given="the project's banner $original"
-    if ! python3 "$extract" "$setup" "$kind" "$(resource_id "$id")" "$scratch/$lower" >"$scratch/$lower.log" 2>&1; then
+    if ! "$tools/pe-resource" "$setup" "$kind" "$(resource_id "$id")" "$scratch/$lower" >"$scratch/$lower.log" 2>&1; then
       echo "release: the built Setup.exe carries no $setting= resource ($(cat "$scratch/$lower.log")); nothing is published" >&2
       return 1
     fi

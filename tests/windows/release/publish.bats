@@ -188,7 +188,7 @@ published() { snapshot "$dir" | grep -v 'release-failed\.log'; }
       fail "release.txt does not give the new $input's SHA-256"
   done
   # The banner read back from the published file: the new one's pixels.
-  python3 "$tree_root/buildtools/release/pe-resource.py" "$dir/Setup.exe" 2 103 "$work/banner.dib"
+  "$build/host/pe-resource" "$dir/Setup.exe" 2 103 "$work/banner.dib"
   assert cmp -s <(tail -c +41 "$work/banner.dib") <(tail -c +55 "$work/new/Banner.bmp")
 }
 

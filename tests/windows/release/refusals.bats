@@ -173,9 +173,9 @@ setup() { release_environment; }
 @test "signing inputs that cannot sign are refused with one line before anything is built" {
   printf 'not-the-password\n' >"$work/signing/wrong"
   local row failures=() dir=$work/unsigned
-  for row in "SIGN_PKCS12=signing/missing.p12|release: SIGN_PKCS12=$work/signing/missing.p12: no such readable file; nothing was built" \
-      "SIGN_PASSWORD_FILE=signing/wrong|release: SIGN_PASSWORD_FILE=$work/signing/wrong does not open SIGN_PKCS12=$work/signing/cert.p12 (a wrong password, or not a PKCS#12 file); nothing was built" \
-      "SIGN_CA_FILE=signing/missing.pem|release: SIGN_CA_FILE=$work/signing/missing.pem: no such readable file; nothing was built"; do
+  for row in "SIGN_PKCS12=signing/missing.p12|sign: SIGN_PKCS12=$work/signing/missing.p12: no such readable file" \
+      "SIGN_PASSWORD_FILE=signing/wrong|sign: SIGN_PKCS12=$work/signing/cert.p12: the password in SIGN_PASSWORD_FILE=$work/signing/wrong does not open it" \
+      "SIGN_CA_FILE=signing/missing.pem|sign: SIGN_CA_FILE=$work/signing/missing.pem: no such readable file"; do
     if release release "${inputs[@]}" RELEASE_DIR="$dir" "${sign[@]}" "${row%%|*}"; then
       failures+=("${row%%|*} made a release")
     elif [ "$(grep -v '^make' "$work/err")" != "${row#*|}" ]; then
