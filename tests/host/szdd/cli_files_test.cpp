@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -84,11 +83,17 @@ public:
         return base_ / "files";
     }
 
-    // A device node like the system's, made in the test's own folder.
-    void makeDevice(const fs::path& path, unsigned major, unsigned minor)
+    // A device node like the system's `node`, made in the test's own folder; where nodes cannot
+    // be made (an ordinary user, also as root of a user namespace), a link to the system's own,
+    // which the packer follows to the same device.
+    void makeDevice(const fs::path& path, const char* node)
     {
-        ASSERT_EQ(mknod(path.c_str(), S_IFCHR | 0666, makedev(major, minor)), 0)
-            << "cannot make the device node " << path << " (the test runs as root): " << std::strerror(errno);
+        struct stat system;
+        ASSERT_EQ(stat(node, &system), 0) << node << ": " << std::strerror(errno);
+        if (mknod(path.c_str(), S_IFCHR | 0666, system.st_rdev) == 0)
+            return;
+        ASSERT_EQ(errno, EPERM) << "cannot make the device node " << path << ": " << std::strerror(errno);
+        fs::create_symlink(node, path);
     }
 
     // A file system of 64 KiB of its own, mounted for the test.
@@ -199,14 +204,14 @@ std::vector<OutputCase> outputCases()
         { "DeviceThatTakesEverything", "compress", "program.exe",
           [](FilesFixture& fixture, const fs::path& files)
           {
-              fixture.makeDevice(files / "null", 1, 3);
+              fixture.makeDevice(files / "null", "/dev/null");
               return files / "null";
           },
           0, nullptr, false, false },
         { "DeviceThatIsAlwaysFull", "compress", "program.exe",
           [](FilesFixture& fixture, const fs::path& files)
           {
-              fixture.makeDevice(files / "full", 1, 7);
+              fixture.makeDevice(files / "full", "/dev/full");
               return files / "full";
           },
           1, "No space left on device", false, false },

@@ -135,8 +135,8 @@ published() { snapshot "$dir" | grep -v 'release-failed\.log'; }
   local before row failures=() settings said
   before=$(published)
   for row in "LICENSE=lower/License.txt|check-inputs: error: LICENSE= / ORRINVALE_LICENSE: $work/lower/License.txt" \
-      "SIGN_PASSWORD_FILE=signing/wrong|release: SIGN_PASSWORD_FILE=$work/signing/wrong does not open" \
-      "SIGN_PKCS12=signing/missing.p12|release: SIGN_PKCS12=$work/signing/missing.p12: no such readable file" \
+      "SIGN_PASSWORD_FILE=signing/wrong|sign: SIGN_PKCS12=$work/signing/cert.p12: the password in SIGN_PASSWORD_FILE=$work/signing/wrong does not open it" \
+      "SIGN_PKCS12=signing/missing.p12|sign: SIGN_PKCS12=$work/signing/missing.p12: no such readable file" \
       "SIGN_TIMESTAMP_URL=http://127.0.0.1:$closed/|sign: the time-stamping service at http://127.0.0.1:$closed/"; do
     rm -f "$dir/release-failed.log"
     IFS=' ' read -r -a settings <<<"${row%%|*}"
