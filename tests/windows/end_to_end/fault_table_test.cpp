@@ -462,7 +462,7 @@ void ExpectDamageReported(const std::string& installer)
 
 // Kills the installer once the program's expansion has begun: the moment its temporary appears.
 // True when the kill came before the expansion ended; the run may have gone on past it on a
-// busy machine.
+// busy machine, to a whole temporary not yet moved in, or past the move.
 bool KillDuringTheExpansion(const std::string& installer, const std::string& folder)
 {
     SetupSession setup(installer);
@@ -473,9 +473,8 @@ bool KillDuringTheExpansion(const std::string& installer, const std::string& fol
     WaitUntilExists(temporary, kInstallTimeoutMs);
     setup.Kill();
     std::string partial;
-    if (!ReadBytes(temporary, partial))
+    if (!ReadBytes(temporary, partial) || partial.size() >= Bytes(LARGE_PROGRAM_FILE).size())
         return false;
-    EXPECT_LT(partial.size(), Bytes(LARGE_PROGRAM_FILE).size()) << "the temporary is the partial expansion";
     EXPECT_TRUE(HoldsInput(folder, "Orrinvale.exe")) << "the killed run touched the installed program";
     EXPECT_TRUE(HoldsInput(folder, "Guide.pdf"));
     EXPECT_TRUE(HoldsInput(folder, "Readme.txt"));
