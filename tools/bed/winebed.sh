@@ -222,7 +222,8 @@ start_virtual_display() {
   local xvfb_pid=$! tries=0
   until [ -s "$ready" ]; do
     tries=$((tries + 1))
-    if [ $tries -gt 500 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    # A minute: on a machine busy with builds its start has taken longer than ten seconds.
+    if [ $tries -gt 3000 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
       echo "winebed: Xvfb did not start" >&2
       return 1
     fi
