@@ -190,8 +190,11 @@ private_folder() {
 }
 
 # The bed's own X sockets and Wine server sockets, and a network of its own with loopback.
+# Xvfb writes its display's compiled keymap to /var/lib/xkb/server-N.xkm and reads it back:
+# beds whose displays share a number would race on that file, and the loser exits.
 private_machine() {
   private_folder /tmp/.X11-unix 1777
+  private_folder /var/lib/xkb 755
   private_folder "/tmp/.wine-$(id -u)" 700
   PATH=$PATH:/usr/sbin:/sbin ip link set lo up
   WINEBED_PID_NS=$(readlink /proc/self/ns/pid)
