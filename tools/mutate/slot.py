@@ -80,9 +80,11 @@ class Slot:
     def build(self, log):
         return self._make("build", log) == 0
 
-    def test(self, log, timeout=None):
-        """The suite, stopped at its first failure; (status, failed tests)."""
-        flags = "--stop-on-failure" + (f" -E '{self.exclude}'" if self.exclude else "")
+    def test(self, log, timeout=None, tests=None):
+        """The suite, or the tests that the regular expression `tests` names, stopped at its first
+        failure; (status, failed tests)."""
+        flags = "--stop-on-failure" + (f" -R '{tests}'" if tests else "")
+        flags += f" -E '{self.exclude}'" if self.exclude else ""
         status = self._make("test", log, timeout, [f"CTEST_FLAGS={flags}"])
         return status, _failed_tests(log)
 
@@ -101,8 +103,9 @@ class Slot:
                         digest.update(name.encode() + b"\0" + data.read())
         return digest.hexdigest()
 
-    def run(self, mutant, timeout):
-        """Builds and scores one mutant, then puts the file back; (outcome, detail)."""
+    def run(self, mutant, timeout, tests=None):
+        """Builds and scores one mutant by the suite or by `tests`, then puts the file back;
+        (outcome, detail)."""
         path = os.path.join(self.tree, mutant.path)
         with open(path, encoding="utf-8") as source:
             original = source.read()
@@ -121,7 +124,7 @@ class Slot:
                 return ("stillborn", "does not compile") if compiler else ("killed", "the build")
             if self.objects() == self.baseline_objects:
                 return "equivalent", "the same object files"
-            status, failed = self.test(log, timeout)
+            status, failed = self.test(log, timeout, tests)
             seconds = f"{time.monotonic() - started:.0f} s"
             if status is None:
                 return "killed", f"timeout after {seconds}"
