@@ -25,12 +25,6 @@ namespace
 const char kMarker[] = "ImgSeal1";
 const size_t kOptionalHeader = 4 + 20;
 
-std::string BuildFile(const std::string& relative)
-{
-    const std::string setup = SetupExePath();
-    return setup.substr(0, setup.size() - strlen("Setup.exe")) + relative;
-}
-
 std::wstring Wide(const std::string& path)
 {
     std::wstring wide(path.size() + 1, L'\0');
@@ -116,29 +110,6 @@ size_t ResourcesAt(const std::string& bytes)
     }
     ADD_FAILURE() << "no resources";
     return 1;
-}
-
-// Setup.exe and every test build beside it: the executables that carry a program payload.
-std::vector<std::string> Installers()
-{
-    std::vector<std::string> installers = { SetupExePath() };
-    const std::string tests = BuildFile("tests\\");
-    WIN32_FIND_DATAA entry;
-    HANDLE search = ::FindFirstFileA((tests + "*.exe").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return installers;
-    do
-    {
-        const std::string path = tests + entry.cFileName;
-        HMODULE module = ::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        if (module == nullptr)
-            continue;
-        if (::FindResourceA(module, MAKEINTRESOURCEA(107), "ORRINVALE") != nullptr)
-            installers.push_back(path);
-        ::FreeLibrary(module);
-    } while (::FindNextFileA(search, &entry));
-    ::FindClose(search);
-    return installers;
 }
 
 TEST(PackageChecksum, EveryInstallerHoldsTheSumAndTheSealOfItsFile)

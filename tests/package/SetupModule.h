@@ -4,9 +4,13 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // The path of the build's Setup.exe, from TEST_BUILD_DIR.
 std::string SetupExePath();
+
+// Setup.exe and every test build beside it: the executables that carry a program payload.
+std::vector<std::string> Installers();
 
 class SetupModule
 {
