@@ -85,6 +85,8 @@ class Slot:
         failure; (status, failed tests)."""
         flags = "--stop-on-failure" + (f" -R '{tests}'" if tests else "")
         flags += f" -E '{self.exclude}'" if self.exclude else ""
+        # make would take a '$' of the expressions as one of its own variables.
+        flags = flags.replace("$", "$$")
         status = self._make("test", log, timeout, [f"CTEST_FLAGS={flags}"])
         return status, _failed_tests(log)
 
