@@ -9,7 +9,8 @@
 // The path of the build's Setup.exe, from TEST_BUILD_DIR.
 std::string SetupExePath();
 
-// Setup.exe and every test build beside it: the executables that carry a program payload.
+// Setup.exe first, then every other installer of the build tree: the test builds and the copies
+// made of Setup.exe.
 std::vector<std::string> Installers();
 
 class SetupModule

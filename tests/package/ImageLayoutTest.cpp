@@ -1,0 +1,254 @@
+// Every installer the build makes, laid out as Windows' loader reads it: each section's bytes
+// within the file and apart from every other's, each data directory the loader follows within its
+// section and the file, and the relocations well-formed block by block. Wine loads an image at
+// its preferred base and never reads the relocations; Windows moves an image that asks for
+// address randomisation and applies every one.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Files.h"
+#include "SetupModule.h"
+
+namespace
+{
+
+struct Section
+{
+    std::string name;
+    uint32_t address, virtualSize;
+    uint32_t rawAt, rawSize;
+};
+
+class ImageFile
+{
+public:
+    explicit ImageFile(std::string bytes) : bytes_(std::move(bytes))
+    {
+    }
+
+    // Reads the headers and the section table; false, with a failure added, when they do not fit.
+    bool ReadHeaders()
+    {
+        const uint32_t pe = Load32(0x3C);
+        if (!Fits(pe, sizeof(IMAGE_NT_HEADERS32)))
+            return Fail("the PE headers lie past the end");
+        memcpy(&headers_, &bytes_[pe], sizeof headers_);
+        if (headers_.Signature != IMAGE_NT_SIGNATURE ||
+            headers_.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC)
+            return Fail("no PE32 executable");
+        const size_t table = pe + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
+                             headers_.FileHeader.SizeOfOptionalHeader;
+        const size_t count = headers_.FileHeader.NumberOfSections;
+        if (!Fits(table, count * sizeof(IMAGE_SECTION_HEADER)))
+            return Fail("the section table lies past the end");
+        for (size_t i = 0; i < count; ++i)
+        {
+            IMAGE_SECTION_HEADER header;
+            memcpy(&header, &bytes_[table + i * sizeof header], sizeof header);
+            sections_.push_back({ std::string(reinterpret_cast<const char*>(header.Name),
+                                              strnlen(reinterpret_cast<const char*>(header.Name), 8)),
+                                  header.VirtualAddress, header.Misc.VirtualSize, header.PointerToRawData,
+                                  header.SizeOfRawData });
+        }
+        return true;
+    }
+
+    const IMAGE_OPTIONAL_HEADER32& Optional() const
+    {
+        return headers_.OptionalHeader;
+    }
+    const std::vector<Section>& Sections() const
+    {
+        return sections_;
+    }
+    size_t Size() const
+    {
+        return bytes_.size();
+    }
+
+    // The section whose file-backed bytes hold [rva, rva + size); nullptr when none does.
+    const Section* HoldingWhole(uint32_t rva, uint32_t size) const
+    {
+        for (const Section& section : sections_)
+        {
+            if (rva >= section.address && rva - section.address <= section.rawSize &&
+                size <= section.rawSize - (rva - section.address) &&
+                rva - section.address + size <= std::max(section.virtualSize, section.rawSize))
+                return &section;
+        }
+        return nullptr;
+    }
+
+    // The section whose memory holds the address; nullptr when none does.
+    const Section* Mapping(uint32_t rva) const
+    {
+        for (const Section& section : sections_)
+        {
+            if (rva >= section.address && rva - section.address < std::max(section.virtualSize, section.rawSize))
+                return &section;
+        }
+        return nullptr;
+    }
+
+    uint32_t Load32(size_t at) const
+    {
+        uint32_t value = 0;
+        if (Fits(at, 4))
+            memcpy(&value, &bytes_[at], 4);
+        return value;
+    }
+    uint16_t Load16(size_t at) const
+    {
+        uint16_t value = 0;
+        if (Fits(at, 2))
+            memcpy(&value, &bytes_[at], 2);
+        return value;
+    }
+
+private:
+    bool Fits(size_t at, size_t size) const
+    {
+        return at <= bytes_.size() && size <= bytes_.size() - at;
+    }
+    bool Fail(const char* what) const
+    {
+        ADD_FAILURE() << what;
+        return false;
+    }
+
+    std::string bytes_;
+    IMAGE_NT_HEADERS32 headers_ = {};
+    std::vector<Section> sections_;
+};
+
+class PackageImageLayout : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        installers_ = Installers();
+        // Setup.exe, the stand-in shell's, the fault builds, the license builds, the relocated copy.
+        ASSERT_GE(installers_.size(), 9u) << "the test builds were not found";
+    }
+
+    // Calls check(image) for each installer, with its name in every failure.
+    template <typename Check>
+    void ForEachInstaller(Check check)
+    {
+        for (const std::string& installer : installers_)
+        {
+            SCOPED_TRACE(installer);
+            ImageFile image(ReadFileBytes(installer));
+            if (image.ReadHeaders())
+                check(image);
+        }
+    }
+
+    std::vector<std::string> installers_;
+};
+
+TEST_F(PackageImageLayout, EverySectionsBytesLieInTheFileApartFromTheOthers)
+{
+    ForEachInstaller(
+        [](const ImageFile& image)
+        {
+            std::vector<Section> stored;
+            for (const Section& section : image.Sections())
+            {
+                if (section.rawSize == 0)
+                    continue;
+                EXPECT_GE(section.rawAt, image.Optional().SizeOfHeaders) << section.name << " starts in the headers";
+                EXPECT_LE(section.rawAt, image.Size()) << section.name;
+                EXPECT_LE(section.rawSize, image.Size() - std::min<size_t>(section.rawAt, image.Size()))
+                    << section.name << " ends past the end of the file";
+                stored.push_back(section);
+            }
+            ASSERT_GE(stored.size(), 3u);
+            std::sort(stored.begin(), stored.end(),
+                      [](const Section& a, const Section& b) { return a.rawAt < b.rawAt; });
+            for (size_t i = 1; i < stored.size(); ++i)
+            {
+                EXPECT_LE(stored[i - 1].rawAt + stored[i - 1].rawSize, stored[i].rawAt)
+                    << stored[i - 1].name << " runs into " << stored[i].name;
+            }
+        });
+}
+
+TEST_F(PackageImageLayout, TheDirectoriesTheLoaderFollowsLieInTheirSections)
+{
+    ForEachInstaller(
+        [](const ImageFile& image)
+        {
+            const IMAGE_DATA_DIRECTORY* directories = image.Optional().DataDirectory;
+            ASSERT_GT(image.Optional().NumberOfRvaAndSizes, static_cast<DWORD>(IMAGE_DIRECTORY_ENTRY_SECURITY));
+            for (const int entry :
+                 { IMAGE_DIRECTORY_ENTRY_IMPORT, IMAGE_DIRECTORY_ENTRY_RESOURCE, IMAGE_DIRECTORY_ENTRY_BASERELOC })
+            {
+                const IMAGE_DATA_DIRECTORY& directory = directories[entry];
+                EXPECT_NE(directory.Size, 0u) << "directory " << entry << " is empty";
+                const Section* section = image.HoldingWhole(directory.VirtualAddress, directory.Size);
+                EXPECT_NE(section, nullptr) << "directory " << entry << " at " << directory.VirtualAddress
+                                            << ", " << directory.Size << " bytes, lies in no section's bytes";
+            }
+            // The certificate table, where a signed copy has one, is named by its place in the file,
+            // after every section's bytes.
+            const IMAGE_DATA_DIRECTORY& certificate = directories[IMAGE_DIRECTORY_ENTRY_SECURITY];
+            if (certificate.VirtualAddress == 0 && certificate.Size == 0)
+                return;
+            EXPECT_LE(certificate.VirtualAddress, image.Size());
+            EXPECT_LE(certificate.Size, image.Size() - std::min<size_t>(certificate.VirtualAddress, image.Size()));
+            for (const Section& section : image.Sections())
+                EXPECT_LE(section.rawAt + section.rawSize, certificate.VirtualAddress) << section.name;
+        });
+}
+
+// Each block: the page it fixes, then its size, 8 bytes of header and 2 an entry; each entry a
+// type in its top 4 bits (padding or a 32-bit address, the only ones of an i386 image) and the
+// offset in the page of the address it fixes, which lies in a section of the image.
+TEST_F(PackageImageLayout, EveryRelocationBlockIsWellFormed)
+{
+    ForEachInstaller(
+        [](const ImageFile& image)
+        {
+            const IMAGE_DATA_DIRECTORY& directory = image.Optional().DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC];
+            const Section* section = image.HoldingWhole(directory.VirtualAddress, directory.Size);
+            ASSERT_NE(section, nullptr) << "the relocations lie in no section's bytes";
+            const size_t start = section->rawAt + (directory.VirtualAddress - section->address);
+            size_t fixups = 0;
+            for (size_t at = 0; at < directory.Size;)
+            {
+                SCOPED_TRACE("the block at offset " + std::to_string(at) + " of the directory");
+                ASSERT_GE(directory.Size - at, sizeof(IMAGE_BASE_RELOCATION)) << "a block's header is cut off";
+                const uint32_t page = image.Load32(start + at);
+                const uint32_t size = image.Load32(start + at + 4);
+                ASSERT_LT(page, image.Optional().SizeOfImage) << "the page lies outside the image";
+                EXPECT_EQ(page % 4096, 0u) << "the page";
+                ASSERT_GE(size, sizeof(IMAGE_BASE_RELOCATION)) << "the block's size";
+                ASSERT_EQ((size - sizeof(IMAGE_BASE_RELOCATION)) % 2, 0u) << "the block's size is no whole entries";
+                ASSERT_LE(size, directory.Size - at) << "the block runs past the directory";
+                for (size_t entry = at + sizeof(IMAGE_BASE_RELOCATION); entry < at + size; entry += 2)
+                {
+                    const uint16_t value = image.Load16(start + entry);
+                    const unsigned type = value >> 12;
+                    ASSERT_TRUE(type == IMAGE_REL_BASED_ABSOLUTE || type == IMAGE_REL_BASED_HIGHLOW)
+                        << "entry of type " << type << " at " << entry;
+                    if (type == IMAGE_REL_BASED_ABSOLUTE)
+                        continue;
+                    const uint32_t target = page + (value & 0xFFF);
+                    EXPECT_NE(image.Mapping(target), nullptr) << "a fixup at " << target << " outside every section";
+                    ++fixups;
+                }
+                at += size;
+            }
+            EXPECT_GT(fixups, 100u) << "the relocations fix almost nothing";
+        });
+}
+
+}  // namespace
