@@ -201,6 +201,7 @@ enum class Signing
     PaddingNotZero,
     BytesAfterTheTable,
     ChangedAfterSigning,
+    PaddedAWholeAlignmentMore,
 };
 
 struct SignedRow
@@ -270,6 +271,14 @@ TEST_P(PackageChecksumSigned, AgreesOnlyWhenSigningAloneChangedIt)
         copy[seal - 100] ^= 0x01;
         copy[seal - 99] ^= 0x01;
         break;
+    case Signing::PaddedAWholeAlignmentMore:
+    {
+        // Eight zeros more before the table, which moves with them: no signing tool pads so.
+        copy.insert(table, 8, '\0');
+        const uint32_t moved = static_cast<uint32_t>(table + 8);
+        memcpy(&copy[pe + kOptionalHeader + 96 + 4 * 8], &moved, 4);
+        break;
+    }
     }
     const uint32_t checksum = damage::ChecksumOf(copy);
     memcpy(&copy[pe + kOptionalHeader + 64], &checksum, 4);
@@ -281,6 +290,10 @@ TEST_P(PackageChecksumSigned, AgreesOnlyWhenSigningAloneChangedIt)
 const SignedRow kSignedRows[] = {
     { "Signed", Signing::AsSigned, 0, true },
     { "SignedAfterPadding", Signing::AsSigned, 3, true },
+    // The most padding signing adds, and one alignment more.
+    { "SignedAfterSevenBytesOfPadding", Signing::AsSigned, 1, true },
+    { "EightBytesOfPadding", Signing::PaddedAWholeAlignmentMore, 0, false },
+    { "FifteenBytesOfPadding", Signing::PaddedAWholeAlignmentMore, 1, false },
     { "PaddingNotZero", Signing::PaddingNotZero, 3, false },
     { "BytesAfterTheTable", Signing::BytesAfterTheTable, 0, false },
     { "ChangedAfterSigning", Signing::ChangedAfterSigning, 0, false },
