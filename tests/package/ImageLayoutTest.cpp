@@ -43,8 +43,8 @@ public:
         if (headers_.Signature != IMAGE_NT_SIGNATURE ||
             headers_.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC)
             return Fail("no PE32 executable");
-        const size_t table = pe + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
-                             headers_.FileHeader.SizeOfOptionalHeader;
+        const size_t table =
+            pe + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + headers_.FileHeader.SizeOfOptionalHeader;
         const size_t count = headers_.FileHeader.NumberOfSections;
         if (!Fits(table, count * sizeof(IMAGE_SECTION_HEADER)))
             return Fail("the section table lies past the end");
@@ -91,7 +91,8 @@ public:
     {
         for (const Section& section : sections_)
         {
-            if (rva >= section.address && rva - section.address < std::max(section.virtualSize, section.rawSize))
+            if (rva >= section.address &&
+                rva - section.address < std::max(section.virtualSize, section.rawSize))
                 return &section;
         }
         return nullptr;
@@ -164,7 +165,8 @@ TEST_F(PackageImageLayout, EverySectionsBytesLieInTheFileApartFromTheOthers)
             {
                 if (section.rawSize == 0)
                     continue;
-                EXPECT_GE(section.rawAt, image.Optional().SizeOfHeaders) << section.name << " starts in the headers";
+                EXPECT_GE(section.rawAt, image.Optional().SizeOfHeaders)
+                    << section.name << " starts in the headers";
                 EXPECT_LE(section.rawAt, image.Size()) << section.name;
                 EXPECT_LE(section.rawSize, image.Size() - std::min<size_t>(section.rawAt, image.Size()))
                     << section.name << " ends past the end of the file";
@@ -187,9 +189,10 @@ TEST_F(PackageImageLayout, TheDirectoriesTheLoaderFollowsLieInTheirSections)
         [](const ImageFile& image)
         {
             const IMAGE_DATA_DIRECTORY* directories = image.Optional().DataDirectory;
-            ASSERT_GT(image.Optional().NumberOfRvaAndSizes, static_cast<DWORD>(IMAGE_DIRECTORY_ENTRY_SECURITY));
-            for (const int entry :
-                 { IMAGE_DIRECTORY_ENTRY_IMPORT, IMAGE_DIRECTORY_ENTRY_RESOURCE, IMAGE_DIRECTORY_ENTRY_BASERELOC })
+            ASSERT_GT(image.Optional().NumberOfRvaAndSizes,
+                      static_cast<DWORD>(IMAGE_DIRECTORY_ENTRY_SECURITY));
+            for (const int entry : { IMAGE_DIRECTORY_ENTRY_IMPORT, IMAGE_DIRECTORY_ENTRY_RESOURCE,
+                                     IMAGE_DIRECTORY_ENTRY_BASERELOC })
             {
                 const IMAGE_DATA_DIRECTORY& directory = directories[entry];
                 EXPECT_NE(directory.Size, 0u) << "directory " << entry << " is empty";
@@ -203,7 +206,8 @@ TEST_F(PackageImageLayout, TheDirectoriesTheLoaderFollowsLieInTheirSections)
             if (certificate.VirtualAddress == 0 && certificate.Size == 0)
                 return;
             EXPECT_LE(certificate.VirtualAddress, image.Size());
-            EXPECT_LE(certificate.Size, image.Size() - std::min<size_t>(certificate.VirtualAddress, image.Size()));
+            EXPECT_LE(certificate.Size,
+                      image.Size() - std::min<size_t>(certificate.VirtualAddress, image.Size()));
             for (const Section& section : image.Sections())
                 EXPECT_LE(section.rawAt + section.rawSize, certificate.VirtualAddress) << section.name;
         });
@@ -217,7 +221,8 @@ TEST_F(PackageImageLayout, EveryRelocationBlockIsWellFormed)
     ForEachInstaller(
         [](const ImageFile& image)
         {
-            const IMAGE_DATA_DIRECTORY& directory = image.Optional().DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC];
+            const IMAGE_DATA_DIRECTORY& directory =
+                image.Optional().DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC];
             const Section* section = image.HoldingWhole(directory.VirtualAddress, directory.Size);
             ASSERT_NE(section, nullptr) << "the relocations lie in no section's bytes";
             const size_t start = section->rawAt + (directory.VirtualAddress - section->address);
@@ -225,13 +230,15 @@ TEST_F(PackageImageLayout, EveryRelocationBlockIsWellFormed)
             for (size_t at = 0; at < directory.Size;)
             {
                 SCOPED_TRACE("the block at offset " + std::to_string(at) + " of the directory");
-                ASSERT_GE(directory.Size - at, sizeof(IMAGE_BASE_RELOCATION)) << "a block's header is cut off";
+                ASSERT_GE(directory.Size - at, sizeof(IMAGE_BASE_RELOCATION))
+                    << "a block's header is cut off";
                 const uint32_t page = image.Load32(start + at);
                 const uint32_t size = image.Load32(start + at + 4);
                 ASSERT_LT(page, image.Optional().SizeOfImage) << "the page lies outside the image";
                 EXPECT_EQ(page % 4096, 0u) << "the page";
                 ASSERT_GE(size, sizeof(IMAGE_BASE_RELOCATION)) << "the block's size";
-                ASSERT_EQ((size - sizeof(IMAGE_BASE_RELOCATION)) % 2, 0u) << "the block's size is no whole entries";
+                ASSERT_EQ((size - sizeof(IMAGE_BASE_RELOCATION)) % 2, 0u)
+                    << "the block's size is no whole entries";
                 ASSERT_LE(size, directory.Size - at) << "the block runs past the directory";
                 for (size_t entry = at + sizeof(IMAGE_BASE_RELOCATION); entry < at + size; entry += 2)
                 {
@@ -242,7 +249,8 @@ TEST_F(PackageImageLayout, EveryRelocationBlockIsWellFormed)
                     if (type == IMAGE_REL_BASED_ABSOLUTE)
                         continue;
                     const uint32_t target = page + (value & 0xFFF);
-                    EXPECT_NE(image.Mapping(target), nullptr) << "a fixup at " << target << " outside every section";
+                    EXPECT_NE(image.Mapping(target), nullptr)
+                        << "a fixup at " << target << " outside every section";
                     ++fixups;
                 }
                 at += size;
