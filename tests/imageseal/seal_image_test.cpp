@@ -1,6 +1,7 @@
 // seal-image's work on a small hand-made PE32 file: the resources moved to a page boundary of
-// the file with the section table following them, the seal filled in over the right bytes, the
-// CheckSum written anew, the same bytes when sealed again, and the files it must refuse.
+// the file with the section table following them, and the relocations after them with them, the seal filled
+// in over the right bytes, the CheckSum written anew, the same bytes when sealed again, and the files it must
+// refuse.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@ const uint32_t kOptional = kPe + 24;
 const uint32_t kSections = kOptional + 224;
 const uint32_t kDataAt = 0x400;       // the data section's place in the file
 const uint32_t kResourcesAt = 0x600;  // the resources' place: off a page
+const uint32_t kRelocationsAt = 0x800;
 const uint32_t kSealAt = kDataAt + 0x40;
 
 void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
@@ -48,16 +50,17 @@ void PutSection(std::vector<uint8_t>& bytes, int index, const char* name, uint32
     Put32(bytes, header + 20, rawAt);
 }
 
-// Headers, a data section holding the linker's zero seal, and resources, each 512 bytes.
+// Headers, a data section holding the linker's zero seal, resources and relocations, each 512
+// bytes, in that order, as the linker lays out an installer.
 std::vector<uint8_t> HandMadeImage()
 {
-    std::vector<uint8_t> bytes(0x800, 0);
+    std::vector<uint8_t> bytes(0xA00, 0);
     bytes[0] = 'M';
     bytes[1] = 'Z';
     Put32(bytes, 0x3C, kPe);
     std::memcpy(&bytes[kPe], "PE\0\0", 4);
     Put16(bytes, kPe + 4, 0x14C);
-    Put16(bytes, kPe + 6, 2);     // sections
+    Put16(bytes, kPe + 6, 3);     // sections
     Put16(bytes, kPe + 20, 224);  // optional header's size
     Put16(bytes, kOptional, 0x10B);
     Put32(bytes, kOptional + 92, 16);              // directory entries
@@ -65,8 +68,9 @@ std::vector<uint8_t> HandMadeImage()
     Put32(bytes, kOptional + 96 + 2 * 8 + 4, 0x200);
     PutSection(bytes, 0, ".data", 0x1000, kDataAt);
     PutSection(bytes, 1, ".rsrc", 0x2000, kResourcesAt);
+    PutSection(bytes, 2, ".reloc", 0x3000, kRelocationsAt);
     std::memcpy(&bytes[kSealAt], "ImgSeal1", 8);
-    for (uint32_t i = 0; i < 0x200; ++i)
+    for (uint32_t i = 0; i < 0x400; ++i)
         bytes[kResourcesAt + i] = static_cast<uint8_t>(i * 7 + 1);
     return bytes;
 }
@@ -102,8 +106,10 @@ TEST(SealImage, MovesTheResourcesToAPageAndSealsTheFile)
     std::string error;
     ASSERT_TRUE(SealImage(sealed, error)) << error;
 
-    ASSERT_EQ(sealed.size(), 0x1200u) << "a gap up to the next page, then the resources";
+    ASSERT_EQ(sealed.size(), 0x1400u) << "a gap up to the next page, then the resources and the relocations";
     EXPECT_EQ(Get32(sealed, kSections + 40 + 20), 0x1000u) << "the resources' place in the section table";
+    EXPECT_EQ(Get32(sealed, kSections + 80 + 20), 0x1200u)
+        << "the relocations' place: after the resources still";
     EXPECT_EQ(Get32(sealed, kSections + 20), kDataAt) << "the data section stays";
     EXPECT_TRUE(std::equal(linked.begin() + kResourcesAt, linked.end(), sealed.begin() + 0x1000));
     EXPECT_TRUE(std::all_of(sealed.begin() + kResourcesAt, sealed.begin() + 0x1000,
