@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "Damage.h"
 #include "Files.h"
 #include "SetupModule.h"
 
@@ -139,7 +141,8 @@ protected:
         ASSERT_GE(installers_.size(), 9u) << "the test builds were not found";
     }
 
-    // Calls check(image) for each installer, with its name in every failure.
+    // Calls check(image) for each installer, and for Setup.exe signed as a signing tool signs it
+    // (padding and a certificate table after the file), with its name in every failure.
     template <typename Check>
     void ForEachInstaller(Check check)
     {
@@ -150,6 +153,11 @@ protected:
             if (image.ReadHeaders())
                 check(image);
         }
+        SCOPED_TRACE(installers_.front() + ", signed");
+        std::mt19937 random(7);
+        ImageFile image(damage::SignedLike(ReadFileBytes(installers_.front()), random));
+        if (image.ReadHeaders())
+            check(image);
     }
 
     std::vector<std::string> installers_;
@@ -201,11 +209,11 @@ TEST_F(PackageImageLayout, TheDirectoriesTheLoaderFollowsLieInTheirSections)
                                             << ", " << directory.Size << " bytes, lies in no section's bytes";
             }
             // The certificate table, where a signed copy has one, is named by its place in the file,
-            // after every section's bytes.
+            // after every section's bytes, and ends the file.
             const IMAGE_DATA_DIRECTORY& certificate = directories[IMAGE_DIRECTORY_ENTRY_SECURITY];
             if (certificate.VirtualAddress == 0 && certificate.Size == 0)
                 return;
-            EXPECT_LE(certificate.VirtualAddress, image.Size());
+            EXPECT_EQ(certificate.VirtualAddress + certificate.Size, image.Size()) << "the certificate table";
             EXPECT_LE(certificate.Size,
                       image.Size() - std::min<size_t>(certificate.VirtualAddress, image.Size()));
             for (const Section& section : image.Sections())
