@@ -135,6 +135,7 @@ enum class Fault
     SealInTheResources,
     DebugDirectory,
     NotPe32,
+    SectionTablePastTheEnd,
 };
 
 struct Refusal
@@ -173,6 +174,9 @@ TEST_P(SealImageRefuses, AFileItCannotSealAndLeavesItAsItWas)
     case Fault::NotPe32:
         Put16(image, kOptional, 0x20B);
         break;
+    case Fault::SectionTablePastTheEnd:
+        Put16(image, kPe + 6, 0xFFFF);
+        break;
     }
     const std::vector<uint8_t> before = image;
     std::string error;
@@ -181,13 +185,14 @@ TEST_P(SealImageRefuses, AFileItCannotSealAndLeavesItAsItWas)
     EXPECT_EQ(image, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SealImageRefuses,
-                         ::testing::Values(Refusal{ "Signed", Fault::Signed },
-                                           Refusal{ "NoSeal", Fault::NoSeal },
-                                           Refusal{ "TwoSeals", Fault::TwoSeals },
-                                           Refusal{ "SealInTheResources", Fault::SealInTheResources },
-                                           Refusal{ "DebugDirectory", Fault::DebugDirectory },
-                                           Refusal{ "NotPe32", Fault::NotPe32 }),
-                         [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(
+    Files, SealImageRefuses,
+    ::testing::Values(Refusal{ "Signed", Fault::Signed }, Refusal{ "NoSeal", Fault::NoSeal },
+                      Refusal{ "TwoSeals", Fault::TwoSeals },
+                      Refusal{ "SealInTheResources", Fault::SealInTheResources },
+                      Refusal{ "DebugDirectory", Fault::DebugDirectory },
+                      Refusal{ "NotPe32", Fault::NotPe32 },
+                      Refusal{ "SectionTablePastTheEnd", Fault::SectionTablePastTheEnd }),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.label; });
 
 }  // namespace
