@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Licenses, TypographicCharacters, testing::ValuesIn(kTyp
                          [](const testing::TestParamInfo<Typographic>& info)
                          {
                              char name[16];
-                             std::snprintf(name, sizeof name, "U%04X", static_cast<unsigned>(info.param.code));
+                             std::snprintf(name, sizeof name, "U%04X",
+                                           static_cast<unsigned>(info.param.code));
                              return std::string(name);
                          });
 
@@ -136,12 +137,14 @@ TEST(BannerHeaders, AreToldTheirKindFromTheirEighteenthByte)
     const std::string whole = scratch.write("Whole.bmp", os2);
     const std::string cut = scratch.write("Cut.bmp", os2.substr(0, 17));
 
-    EXPECT_EQ(linesFor("--banner", whole),
-              (std::vector<std::string>{ start + whole +
-                                         ": offset 14: a 12-byte bitmap header; save it as a Windows 3 bitmap "
-                                         "(40-byte header; ImageMagick: BMP3:)" }));
-    EXPECT_EQ(linesFor("--banner", cut),
-              (std::vector<std::string>{ start + cut + ": offset 17: the file ends inside the bitmap header" }));
+    EXPECT_EQ(
+        linesFor("--banner", whole),
+        (std::vector<std::string>{ start + whole +
+                                   ": offset 14: a 12-byte bitmap header; save it as a Windows 3 bitmap "
+                                   "(40-byte header; ImageMagick: BMP3:)" }));
+    EXPECT_EQ(
+        linesFor("--banner", cut),
+        (std::vector<std::string>{ start + cut + ": offset 17: the file ends inside the bitmap header" }));
 }
 
 }  // namespace
