@@ -4,8 +4,11 @@
 // refuse.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -125,6 +128,48 @@ TEST(SealImage, MovesTheResourcesToAPageAndSealsTheFile)
     std::vector<uint8_t> again = sealed;
     ASSERT_TRUE(SealImage(again, error)) << error;
     EXPECT_EQ(again, sealed) << "sealing again changed the file";
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr)
+        return bytes;
+    for (int c; (c = std::fgetc(in)) != EOF;)
+        bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(in);
+    return bytes;
+}
+
+// The file as the build seals it: sealed in place, or refused with the file as it was.
+TEST(SealFile, SealsInPlaceAndLeavesAFileItRefusesAsItWas)
+{
+    char path[] = "/tmp/seal_image_test_XXXXXX";
+    close(mkstemp(path));
+    const std::vector<uint8_t> linked = HandMadeImage();
+    std::vector<uint8_t> sealed = linked;
+    std::string error;
+    ASSERT_TRUE(SealImage(sealed, error)) << error;
+
+    FILE* out = std::fopen(path, "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(linked.data(), 1, linked.size(), out);
+    std::fclose(out);
+    EXPECT_TRUE(SealFile(path, error)) << error;
+    EXPECT_EQ(FileBytes(path), sealed);
+
+    std::vector<uint8_t> unsealable = linked;
+    unsealable[kSealAt] = 'X';
+    out = std::fopen(path, "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(unsealable.data(), 1, unsealable.size(), out);
+    std::fclose(out);
+    error.clear();
+    EXPECT_FALSE(SealFile(path, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(FileBytes(path), unsealable);
+    std::remove(path);
 }
 
 enum class Fault
