@@ -89,7 +89,7 @@ def prepare(slot, number, log, tests):
     """Copies the tree in and builds it; the first slot also runs the unchanged suite (the tests
     that score the mutants chosen), which must pass for any result to count."""
     slot.refresh()
-    if not slot.build(log) and not slot.stopped:
+    if slot.build(log) != 0 and not slot.stopped:
         raise RuntimeError(f"the unchanged tree does not build in slot {number}: see {log}")
     slot.baseline_objects = slot.objects()
     if number != 1 or slot.stopped:

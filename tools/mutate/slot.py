@@ -77,8 +77,9 @@ class Slot:
         if process is not None:
             _end_session(process)
 
-    def build(self, log):
-        return self._make("build", log) == 0
+    def build(self, log, timeout=None):
+        """The build's exit status, or None when it ran past `timeout`."""
+        return self._make("build", log, timeout)
 
     def test(self, log, timeout=None, tests=None):
         """The suite, or the tests that the regular expression `tests` names, stopped at its first
@@ -120,7 +121,12 @@ class Slot:
             with open(path, "w", encoding="utf-8") as source:
                 source.write(mutant.apply(original))
             started = time.monotonic()
-            if not self.build(log):
+            # The build runs what it builds too (the packer checks each payload by expanding
+            # it): a mutant of the expander can hang it.
+            built = self.build(log, timeout)
+            if built is None:
+                return "killed", f"the build: timeout after {time.monotonic() - started:.0f} s"
+            if built != 0:
                 with open(log, encoding="utf-8", errors="replace") as text:
                     compiler = re.search(r"error:", text.read())
                 return ("stillborn", "does not compile") if compiler else ("killed", "the build")
