@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "run_command.h"
 #include "sealed_file.h"
 
 namespace
@@ -172,6 +174,39 @@ TEST(SealFile, SealsInPlaceAndLeavesAFileItRefusesAsItWas)
     std::remove(path);
 }
 
+// seal-image as the build runs it after each link: its exit status and what it says.
+TEST(SealImageCommand, SealsAFileAndSaysWhyItCannotSealAnother)
+{
+    char folder[] = "/tmp/seal_image_command_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string errors = std::string(folder) + "/errors";
+    const std::string good = std::string(folder) + "/Setup.exe";
+    const std::string text = std::string(folder) + "/Readme.txt";
+    const std::vector<uint8_t> linked = HandMadeImage();
+    FILE* out = std::fopen(good.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(linked.data(), 1, linked.size(), out);
+    std::fclose(out);
+    out = std::fopen(text.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("not a program\n", out);
+    std::fclose(out);
+
+    const host_test::CommandRun sealed = host_test::runCommand(SEAL_IMAGE_CLI, { good }, errors);
+    EXPECT_EQ(sealed.status, 0);
+    EXPECT_EQ(sealed.errors, "");
+    EXPECT_EQ(FileBytes(good).size(), 0x1400u) << "sealed in place";
+
+    const host_test::CommandRun refused = host_test::runCommand(SEAL_IMAGE_CLI, { text }, errors);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.errors, "seal-image: " + text + ": not a PE32 executable\n");
+
+    const host_test::CommandRun usage = host_test::runCommand(SEAL_IMAGE_CLI, {}, errors);
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.errors, "usage: seal-image FILE\n");
+    std::filesystem::remove_all(folder);
+}
+
 enum class Fault
 {
     Signed,
@@ -181,13 +216,24 @@ enum class Fault
     DebugDirectory,
     NotPe32,
     SectionTablePastTheEnd,
+    ShorterThanThePeOffset,
+    HeadersEndBeforeTheCertificateEntry,
+    HeadersEndAtTheCertificateEntry,
+    TwoDirectories,
+    CertificateSizeAlone,
 };
 
 struct Refusal
 {
     const char* label;
     Fault fault;
+    const char* error;
 };
+
+const char kSigned[] = "signed already: seal before signing";
+const char kNoSeal[] = "no seal in its code and data";
+const char kNotPe32[] = "not a PE32 executable";
+const char kTablePastTheEnd[] = "the section table lies past the end";
 
 class SealImageRefuses : public ::testing::TestWithParam<Refusal>
 {
@@ -222,22 +268,47 @@ TEST_P(SealImageRefuses, AFileItCannotSealAndLeavesItAsItWas)
     case Fault::SectionTablePastTheEnd:
         Put16(image, kPe + 6, 0xFFFF);
         break;
+    case Fault::ShorterThanThePeOffset:
+        image.resize(0x3C + 3);
+        break;
+    case Fault::HeadersEndBeforeTheCertificateEntry:
+        image.resize(kOptional + 96 + 5 * 8 - 1);
+        break;
+    case Fault::HeadersEndAtTheCertificateEntry:
+        image.resize(kOptional + 96 + 5 * 8);
+        break;
+    case Fault::TwoDirectories:
+        Put32(image, kOptional + 92, 2);
+        break;
+    case Fault::CertificateSizeAlone:
+        Put32(image, kOptional + 96 + 4 * 8 + 4, 8);
+        break;
     }
     const std::vector<uint8_t> before = image;
     std::string error;
     EXPECT_FALSE(SealImage(image, error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, GetParam().error);
     EXPECT_EQ(image, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SealImageRefuses,
-    ::testing::Values(Refusal{ "Signed", Fault::Signed }, Refusal{ "NoSeal", Fault::NoSeal },
-                      Refusal{ "TwoSeals", Fault::TwoSeals },
-                      Refusal{ "SealInTheResources", Fault::SealInTheResources },
-                      Refusal{ "DebugDirectory", Fault::DebugDirectory },
-                      Refusal{ "NotPe32", Fault::NotPe32 },
-                      Refusal{ "SectionTablePastTheEnd", Fault::SectionTablePastTheEnd }),
+    ::testing::Values(Refusal{ "Signed", Fault::Signed, kSigned },
+                      Refusal{ "NoSeal", Fault::NoSeal, kNoSeal },
+                      Refusal{ "TwoSeals", Fault::TwoSeals, "more than one seal" },
+                      Refusal{ "SealInTheResources", Fault::SealInTheResources, kNoSeal },
+                      Refusal{ "DebugDirectory", Fault::DebugDirectory,
+                               "a debug directory would need moving too: link with -s" },
+                      Refusal{ "NotPe32", Fault::NotPe32, kNotPe32 },
+                      Refusal{ "SectionTablePastTheEnd", Fault::SectionTablePastTheEnd, kTablePastTheEnd },
+                      // The headers' edges: each check reads no byte past the file.
+                      Refusal{ "ShorterThanThePeOffset", Fault::ShorterThanThePeOffset, kNotPe32 },
+                      Refusal{ "HeadersEndBeforeTheCertificateEntry",
+                               Fault::HeadersEndBeforeTheCertificateEntry, kNotPe32 },
+                      Refusal{ "HeadersEndAtTheCertificateEntry", Fault::HeadersEndAtTheCertificateEntry,
+                               kTablePastTheEnd },
+                      Refusal{ "TwoDirectories", Fault::TwoDirectories, kNotPe32 },
+                      Refusal{ "CertificateSizeAlone", Fault::CertificateSizeAlone, kSigned }),
     [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.label; });
 
 }  // namespace
