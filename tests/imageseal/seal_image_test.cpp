@@ -68,12 +68,13 @@ std::vector<uint8_t> HandMadeImage()
     Put16(bytes, kPe + 6, 3);     // sections
     Put16(bytes, kPe + 20, 224);  // optional header's size
     Put16(bytes, kOptional, 0x10B);
-    Put32(bytes, kOptional + 92, 16);              // directory entries
-    Put32(bytes, kOptional + 96 + 2 * 8, 0x2000);  // resources
+    Put32(bytes, kOptional + 92, 16);  // directory entries
+    // The resources' addresses start right where the data section's bytes end.
+    Put32(bytes, kOptional + 96 + 2 * 8, 0x1200);  // resources
     Put32(bytes, kOptional + 96 + 2 * 8 + 4, 0x200);
     PutSection(bytes, 0, ".data", 0x1000, kDataAt);
-    PutSection(bytes, 1, ".rsrc", 0x2000, kResourcesAt);
-    PutSection(bytes, 2, ".reloc", 0x3000, kRelocationsAt);
+    PutSection(bytes, 1, ".rsrc", 0x1200, kResourcesAt);
+    PutSection(bytes, 2, ".reloc", 0x2000, kRelocationsAt);
     std::memcpy(&bytes[kSealAt], "ImgSeal1", 8);
     for (uint32_t i = 0; i < 0x400; ++i)
         bytes[kResourcesAt + i] = static_cast<uint8_t>(i * 7 + 1);
@@ -142,6 +143,25 @@ std::vector<uint8_t> FileBytes(const std::string& path)
         bytes.push_back(static_cast<uint8_t>(c));
     std::fclose(in);
     return bytes;
+}
+
+// A seal that ends its section, and an image without resources, which stays where it is.
+TEST(SealImage, FindsASealEndingItsSectionAndSealsAnImageWithoutResources)
+{
+    std::vector<uint8_t> atTheEnd = HandMadeImage();
+    std::memset(&atTheEnd[kSealAt], 0, 8);
+    const uint32_t lastSeal = kDataAt + 0x200 - 16;
+    std::memcpy(&atTheEnd[lastSeal], "ImgSeal1", 8);
+    std::string error;
+    ASSERT_TRUE(SealImage(atTheEnd, error)) << error;
+    EXPECT_EQ(Get32(atTheEnd, lastSeal + 8), atTheEnd.size());
+
+    std::vector<uint8_t> bare = HandMadeImage();
+    Put32(bare, kOptional + 96 + 2 * 8, 0);
+    Put32(bare, kOptional + 96 + 2 * 8 + 4, 0);
+    ASSERT_TRUE(SealImage(bare, error)) << error;
+    EXPECT_EQ(bare.size(), 0xA00u) << "nothing to lay on a page";
+    EXPECT_EQ(Get32(bare, kSealAt + 8), bare.size());
 }
 
 // The file as the build seals it: sealed in place, or refused with the file as it was.
@@ -221,6 +241,8 @@ enum class Fault
     HeadersEndAtTheCertificateEntry,
     TwoDirectories,
     CertificateSizeAlone,
+    SectionPastTheEnd,
+    FileEndsAfterTheSectionTable,
 };
 
 struct Refusal
@@ -234,6 +256,7 @@ const char kSigned[] = "signed already: seal before signing";
 const char kNoSeal[] = "no seal in its code and data";
 const char kNotPe32[] = "not a PE32 executable";
 const char kTablePastTheEnd[] = "the section table lies past the end";
+const char kSectionPastTheEnd[] = "a section lies past the end";
 
 class SealImageRefuses : public ::testing::TestWithParam<Refusal>
 {
@@ -283,6 +306,12 @@ TEST_P(SealImageRefuses, AFileItCannotSealAndLeavesItAsItWas)
     case Fault::CertificateSizeAlone:
         Put32(image, kOptional + 96 + 4 * 8 + 4, 8);
         break;
+    case Fault::SectionPastTheEnd:
+        Put32(image, kSections + 80 + 16, 0x201);  // the relocations' bytes, one past the file's end
+        break;
+    case Fault::FileEndsAfterTheSectionTable:
+        image.resize(kSections + 3 * 40);
+        break;
     }
     const std::vector<uint8_t> before = image;
     std::string error;
@@ -308,7 +337,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{ "HeadersEndAtTheCertificateEntry", Fault::HeadersEndAtTheCertificateEntry,
                                kTablePastTheEnd },
                       Refusal{ "TwoDirectories", Fault::TwoDirectories, kNotPe32 },
-                      Refusal{ "CertificateSizeAlone", Fault::CertificateSizeAlone, kSigned }),
+                      Refusal{ "CertificateSizeAlone", Fault::CertificateSizeAlone, kSigned },
+                      Refusal{ "SectionPastTheEnd", Fault::SectionPastTheEnd, kSectionPastTheEnd },
+                      Refusal{ "FileEndsAfterTheSectionTable", Fault::FileEndsAfterTheSectionTable,
+                               kSectionPastTheEnd }),
     [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.label; });
 
 }  // namespace
