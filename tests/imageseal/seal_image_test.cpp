@@ -164,6 +164,38 @@ TEST(SealImage, FindsASealEndingItsSectionAndSealsAnImageWithoutResources)
     EXPECT_EQ(Get32(bare, kSealAt + 8), bare.size());
 }
 
+// A program of some megabytes puts the sections after the resources past 16 MiB into the file:
+// every byte of the headers' offsets counts.
+TEST(SealImage, MovesTheSectionsOfAFileLargerThan16MiB)
+{
+    const uint32_t resourceBytes = 0x1000000 + 0x200;
+    std::vector<uint8_t> large = HandMadeImage();
+    Put32(large, kOptional + 96 + 2 * 8 + 4, resourceBytes);
+    Put32(large, kSections + 40 + 8, resourceBytes);
+    Put32(large, kSections + 40 + 16, resourceBytes);
+    Put32(large, kSections + 80 + 12, 0x1200 + 0x1001000);
+    Put32(large, kSections + 80 + 20, kResourcesAt + resourceBytes);
+    large.insert(large.begin() + kRelocationsAt, resourceBytes - 0x200, 0x5A);
+    std::string error;
+    ASSERT_TRUE(SealImage(large, error)) << error;
+
+    EXPECT_EQ(Get32(large, kSections + 40 + 20), 0x1000u) << "the resources' place";
+    EXPECT_EQ(Get32(large, kSections + 80 + 20), 0x1000u + resourceBytes) << "the relocations' place";
+    EXPECT_EQ(large.size(), 0x1000u + resourceBytes + 0x200);
+}
+
+// Resources named at an address no section holds: nothing to move, and the file is sealed as it
+// stands.
+TEST(SealImage, LeavesResourcesInNoSectionWhereTheyAre)
+{
+    std::vector<uint8_t> image = HandMadeImage();
+    Put32(image, kOptional + 96 + 2 * 8, 0x8000);
+    std::string error;
+    ASSERT_TRUE(SealImage(image, error)) << error;
+    EXPECT_EQ(image.size(), 0xA00u);
+    EXPECT_EQ(Get32(image, kSealAt + 8), image.size());
+}
+
 // The file as the build seals it: sealed in place, or refused with the file as it was.
 TEST(SealFile, SealsInPlaceAndLeavesAFileItRefusesAsItWas)
 {
