@@ -213,6 +213,18 @@ TEST(SealFile, SealsInPlaceAndLeavesAFileItRefusesAsItWas)
     EXPECT_TRUE(SealFile(path, error)) << error;
     EXPECT_EQ(FileBytes(path), sealed);
 
+    // Read through a buffer of 64 KiB: a file one byte longer is read whole.
+    std::vector<uint8_t> longer = linked;
+    longer.resize(0x10001, 0x5A);
+    std::vector<uint8_t> longerSealed = longer;
+    ASSERT_TRUE(SealImage(longerSealed, error)) << error;
+    out = std::fopen(path, "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(longer.data(), 1, longer.size(), out);
+    std::fclose(out);
+    EXPECT_TRUE(SealFile(path, error)) << error;
+    EXPECT_EQ(FileBytes(path), longerSealed);
+
     std::vector<uint8_t> unsealable = linked;
     unsealable[kSealAt] = 'X';
     out = std::fopen(path, "wb");
@@ -252,6 +264,15 @@ TEST(SealImageCommand, SealsAFileAndSaysWhyItCannotSealAnother)
     const host_test::CommandRun refused = host_test::runCommand(SEAL_IMAGE_CLI, { text }, errors);
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.errors, "seal-image: " + text + ": not a PE32 executable\n");
+
+    const std::string missing = std::string(folder) + "/Missing.exe";
+    const host_test::CommandRun absent = host_test::runCommand(SEAL_IMAGE_CLI, { missing }, errors);
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_EQ(absent.errors, "seal-image: " + missing + ": cannot be opened\n");
+
+    const host_test::CommandRun unreadable = host_test::runCommand(SEAL_IMAGE_CLI, { folder }, errors);
+    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_EQ(unreadable.errors, "seal-image: " + std::string(folder) + ": cannot be read\n");
 
     const host_test::CommandRun usage = host_test::runCommand(SEAL_IMAGE_CLI, {}, errors);
     EXPECT_EQ(usage.status, 2);
