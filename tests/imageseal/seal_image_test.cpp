@@ -296,6 +296,7 @@ enum class Fault
     CertificateSizeAlone,
     SectionPastTheEnd,
     FileEndsAfterTheSectionTable,
+    SignatureLastByteWrong,
 };
 
 struct Refusal
@@ -365,6 +366,9 @@ TEST_P(SealImageRefuses, AFileItCannotSealAndLeavesItAsItWas)
     case Fault::FileEndsAfterTheSectionTable:
         image.resize(kSections + 3 * 40);
         break;
+    case Fault::SignatureLastByteWrong:
+        image[kPe + 3] = 'X';
+        break;
     }
     const std::vector<uint8_t> before = image;
     std::string error;
@@ -393,7 +397,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{ "CertificateSizeAlone", Fault::CertificateSizeAlone, kSigned },
                       Refusal{ "SectionPastTheEnd", Fault::SectionPastTheEnd, kSectionPastTheEnd },
                       Refusal{ "FileEndsAfterTheSectionTable", Fault::FileEndsAfterTheSectionTable,
-                               kSectionPastTheEnd }),
+                               kSectionPastTheEnd },
+                      Refusal{ "SignatureLastByteWrong", Fault::SignatureLastByteWrong, kNotPe32 }),
     [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.label; });
 
 }  // namespace
