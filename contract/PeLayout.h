@@ -25,6 +25,8 @@ constexpr uint32_t kOptionalHeader = kFileHeader + kFileHeaderSize;
 constexpr uint32_t kMagicSize = 2;
 constexpr uint16_t kPe32Magic = 0x10B;
 constexpr uint16_t kPe32PlusMagic = 0x20B;
+constexpr uint32_t kSizeOfImageField = kOptionalHeader + 56;
+constexpr uint32_t kSizeOfHeadersField = kOptionalHeader + 60;
 constexpr uint32_t kChecksumField = kOptionalHeader + 64;
 // PE32 places; PE32+ has a wider image base and stack sizes, so its directory comes 16 later.
 constexpr uint32_t kImageBaseField = kOptionalHeader + 28;
@@ -39,6 +41,7 @@ constexpr uint32_t kDirectoryEntrySize = 8;
 constexpr uint32_t kImportDirectory = 1;
 constexpr uint32_t kResourceDirectory = 2;
 constexpr uint32_t kCertificateDirectory = 4;
+constexpr uint32_t kRelocationDirectory = 5;
 constexpr uint32_t kDebugDirectory = 6;
 // A PE32 file's entry of directory `index`.
 constexpr uint32_t DirectoryEntry(uint32_t index)

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Mutation testing of the installer: small changes to its sources, each built and scored by the
 whole `make test` in a bed of its own, several beds at once; prints the changes no test noticed.
+With --tools, the build tools' sources instead (the input check, the seal), each scored by the
+tests of what that tool makes.
 
-    tools/mutate/mutate.py [--sample N] [--seed S] [--slots N] [--only TEXT] [--exclude REGEX] [--list]
+    tools/mutate/mutate.py [--tools] [--sample N] [--seed S] [--slots N] [--jobs N] [--only TEXT]
+                           [--exclude REGEX] [--list]
 
 Each slot is a copy of the tree (its tracked files as they stand) under build/mutate/slot-N/tree,
 with its own build tree, Wine prefix and display; the first build of a slot is a whole build.
@@ -27,14 +30,28 @@ from slot import Slot
 TOP = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 # The installer's own sources and what of the framework and the codec it links.
 SOURCES = ["Setup/*.cpp", "Setup/shell/*.cpp", "framework/*.cpp", "szdd/expander/*.cpp"]
+# The build tools' sources, each with the tests that score it (a CTest regular expression): the
+# input check by the host tools' tests and the release's, which run it; the seal by the host
+# tools' tests and every test that reads or starts a sealed installer.
+TOOL_SOURCES = {
+    "buildtools/inputs/*.cpp": r"^(host\..*|release_.*)$",
+    "buildtools/seal/*.cpp": r"^host\.|Package|SelfCheck|self_check|Relocated",
+}
 MAX_SLOTS = 4
 # The unchanged suite takes a few minutes in a bed of a quarter of the machine: a mutant whose
 # suite runs this long hangs it, which counts as noticed.
 TIMEOUT_SECONDS = 900
 
 
-def sources():
-    return sorted(path for pattern in SOURCES for path in glob.glob(pattern, root_dir=TOP))
+def sources(patterns):
+    return sorted(path for pattern in patterns for path in glob.glob(pattern, root_dir=TOP))
+
+
+def tests_of(path, tools):
+    """The tests that score a mutant of `path`: all of them (None) for the installer's own."""
+    if not tools:
+        return None
+    return next(tests for pattern, tests in TOOL_SOURCES.items() if path in sources([pattern]))
 
 
 def read(path):
@@ -68,17 +85,17 @@ def describe(mutant):
     return f"#{mutant.number} {mutant.path}:{mutant.line} {mutant.operator}: {mutant.description}"
 
 
-def prepare(slot, number, log):
-    """Copies the tree in and builds it; the first slot also runs the unchanged suite, which must
-    pass for any result to count."""
+def prepare(slot, number, log, tests):
+    """Copies the tree in and builds it; the first slot also runs the unchanged suite (the tests
+    that score the mutants chosen), which must pass for any result to count."""
     slot.refresh()
-    if not slot.build(log) and not slot.stopped:
+    if slot.build(log) != 0 and not slot.stopped:
         raise RuntimeError(f"the unchanged tree does not build in slot {number}: see {log}")
     slot.baseline_objects = slot.objects()
     if number != 1 or slot.stopped:
         return
     started = time.monotonic()
-    status, failed = slot.test(log)
+    status, failed = slot.test(log, tests=tests)
     if slot.stopped:
         return
     if status != 0:
@@ -113,13 +130,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--sample", type=int, help="score only this many mutants, taking each operator in turn")
     parser.add_argument("--seed", type=int, default=1, help="the sample's seed (default 1)")
+    parser.add_argument("--tools", action="store_true", help="change the build tools' sources, not the installer's")
     parser.add_argument("--slots", type=int, default=MAX_SLOTS, help=f"beds at once (at most {MAX_SLOTS})")
+    parser.add_argument("--jobs", type=int, help="build jobs of each bed (default: the processors shared out)")
     parser.add_argument("--only", action="append", help="score the mutants whose number or description holds this")
     parser.add_argument("--exclude", help="a CTest regular expression of tests left out of every run")
     parser.add_argument("--list", action="store_true", help="list the mutants chosen and score none")
     args = parser.parse_args()
 
-    mutants = catalogue.catalogue(sources(), read)
+    mutants = catalogue.catalogue(sources(TOOL_SOURCES if args.tools else SOURCES), read)
     for number, mutant in enumerate(mutants, 1):
         mutant.number = number
     chosen = select(mutants, args)
@@ -130,7 +149,7 @@ def main():
         return 0
 
     slots_count = max(1, min(args.slots, MAX_SLOTS, len(chosen)))
-    jobs = max(1, (os.cpu_count() or 1) // slots_count)
+    jobs = args.jobs or max(1, (os.cpu_count() or 1) // slots_count)
     work = os.path.join(TOP, "build", "mutate")
     slots = [Slot(TOP, os.path.join(work, f"slot-{n}"), jobs, args.exclude) for n in range(1, slots_count + 1)]
     print(f"mutate: {len(chosen)} of {len(mutants)} mutants, {slots_count} beds of {jobs} jobs each", flush=True)
@@ -142,9 +161,12 @@ def main():
     errors = []
     lock = threading.Lock()
 
+    chosen_tests = {tests_of(mutant.path, args.tools) for mutant in chosen}
+    baseline_tests = None if None in chosen_tests else "|".join(f"({tests})" for tests in sorted(chosen_tests))
+
     def work_through(number, slot):
         try:
-            prepare(slot, number, os.path.join(slot.logs, "baseline.log"))
+            prepare(slot, number, os.path.join(slot.logs, "baseline.log"), baseline_tests)
         except (RuntimeError, OSError, subprocess.CalledProcessError) as error:
             errors.append(str(error))
             for other in slots:
@@ -156,7 +178,7 @@ def main():
             except queue.Empty:
                 return
             try:
-                outcome, detail = slot.run(mutant, TIMEOUT_SECONDS)
+                outcome, detail = slot.run(mutant, TIMEOUT_SECONDS, tests_of(mutant.path, args.tools))
             except (OSError, UnicodeError) as error:
                 outcome, detail = "error", str(error)
             if slot.stopped:

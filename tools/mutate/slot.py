@@ -77,12 +77,17 @@ class Slot:
         if process is not None:
             _end_session(process)
 
-    def build(self, log):
-        return self._make("build", log) == 0
+    def build(self, log, timeout=None):
+        """The build's exit status, or None when it ran past `timeout`."""
+        return self._make("build", log, timeout)
 
-    def test(self, log, timeout=None):
-        """The suite, stopped at its first failure; (status, failed tests)."""
-        flags = "--stop-on-failure" + (f" -E '{self.exclude}'" if self.exclude else "")
+    def test(self, log, timeout=None, tests=None):
+        """The suite, or the tests that the regular expression `tests` names, stopped at its first
+        failure; (status, failed tests)."""
+        flags = "--stop-on-failure" + (f" -R '{tests}'" if tests else "")
+        flags += f" -E '{self.exclude}'" if self.exclude else ""
+        # make would take a '$' of the expressions as one of its own variables.
+        flags = flags.replace("$", "$$")
         status = self._make("test", log, timeout, [f"CTEST_FLAGS={flags}"])
         return status, _failed_tests(log)
 
@@ -101,8 +106,9 @@ class Slot:
                         digest.update(name.encode() + b"\0" + data.read())
         return digest.hexdigest()
 
-    def run(self, mutant, timeout):
-        """Builds and scores one mutant, then puts the file back; (outcome, detail)."""
+    def run(self, mutant, timeout, tests=None):
+        """Builds and scores one mutant by the suite or by `tests`, then puts the file back;
+        (outcome, detail)."""
         path = os.path.join(self.tree, mutant.path)
         with open(path, encoding="utf-8") as source:
             original = source.read()
@@ -115,13 +121,18 @@ class Slot:
             with open(path, "w", encoding="utf-8") as source:
                 source.write(mutant.apply(original))
             started = time.monotonic()
-            if not self.build(log):
+            # The build runs what it builds too (the packer checks each payload by expanding
+            # it): a mutant of the expander can hang it.
+            built = self.build(log, timeout)
+            if built is None:
+                return "killed", f"the build: timeout after {time.monotonic() - started:.0f} s"
+            if built != 0:
                 with open(log, encoding="utf-8", errors="replace") as text:
                     compiler = re.search(r"error:", text.read())
                 return ("stillborn", "does not compile") if compiler else ("killed", "the build")
             if self.objects() == self.baseline_objects:
                 return "equivalent", "the same object files"
-            status, failed = self.test(log, timeout)
+            status, failed = self.test(log, timeout, tests)
             seconds = f"{time.monotonic() - started:.0f} s"
             if status is None:
                 return "killed", f"timeout after {seconds}"

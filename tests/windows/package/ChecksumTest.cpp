@@ -27,12 +27,6 @@ namespace
 {
 const char kMarker[] = "ImgSeal1";
 
-std::string BuildFile(const std::string& relative)
-{
-    const std::string setup = SetupExePath();
-    return setup.substr(0, setup.size() - strlen("Setup.exe")) + relative;
-}
-
 std::wstring Wide(const std::string& path)
 {
     std::wstring wide(path.size() + 1, L'\0');
@@ -124,29 +118,6 @@ Headers HeadersOf(const std::string& bytes)
     return headers;
 }
 
-// Setup.exe and every test build beside it: the executables that carry a program payload.
-std::vector<std::string> Installers()
-{
-    std::vector<std::string> installers = { SetupExePath() };
-    const std::string tests = BuildFile("tests\\");
-    WIN32_FIND_DATAA entry;
-    HANDLE search = ::FindFirstFileA((tests + "*.exe").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return installers;
-    do
-    {
-        const std::string path = tests + entry.cFileName;
-        HMODULE module = ::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        if (module == nullptr)
-            continue;
-        if (::FindResourceA(module, MAKEINTRESOURCEA(IDR_PROGRAM), PAYLOAD_RESOURCE_TYPE) != nullptr)
-            installers.push_back(path);
-        ::FreeLibrary(module);
-    } while (::FindNextFileA(search, &entry));
-    ::FindClose(search);
-    return installers;
-}
-
 TEST(PackageChecksum, EveryInstallerHoldsTheSumAndTheSealOfItsFile)
 {
     const std::vector<std::string> installers = Installers();
@@ -236,6 +207,7 @@ enum class Signing
     PaddingNotZero,
     BytesAfterTheTable,
     ChangedAfterSigning,
+    PaddedAWholeAlignmentMore,
 };
 
 struct SignedRow
@@ -305,6 +277,14 @@ TEST_P(PackageChecksumSigned, AgreesOnlyWhenSigningAloneChangedIt)
         copy[seal - 100] ^= 0x01;
         copy[seal - 99] ^= 0x01;
         break;
+    case Signing::PaddedAWholeAlignmentMore:
+    {
+        // Eight zeros more before the table, which moves with them: no signing tool pads so.
+        copy.insert(table, 8, '\0');
+        const uint32_t moved = static_cast<uint32_t>(table + 8);
+        memcpy(&copy[headers.certificateAt], &moved, 4);
+        break;
+    }
     }
     const uint32_t checksum = damage::ChecksumOf(copy);
     memcpy(&copy[headers.checksumAt], &checksum, 4);
@@ -316,6 +296,10 @@ TEST_P(PackageChecksumSigned, AgreesOnlyWhenSigningAloneChangedIt)
 const SignedRow kSignedRows[] = {
     { "Signed", Signing::AsSigned, 0, true },
     { "SignedAfterPadding", Signing::AsSigned, 3, true },
+    // The most padding signing adds, and one alignment more.
+    { "SignedAfterSevenBytesOfPadding", Signing::AsSigned, 1, true },
+    { "EightBytesOfPadding", Signing::PaddedAWholeAlignmentMore, 0, false },
+    { "FifteenBytesOfPadding", Signing::PaddedAWholeAlignmentMore, 1, false },
     { "PaddingNotZero", Signing::PaddingNotZero, 3, false },
     { "BytesAfterTheTable", Signing::BytesAfterTheTable, 0, false },
     { "ChangedAfterSigning", Signing::ChangedAfterSigning, 0, false },

@@ -4,9 +4,14 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // The path of the build's Setup.exe, from TEST_BUILD_DIR.
 std::string SetupExePath();
+
+// Setup.exe first, then every other installer of the build tree: the test builds and the copies
+// made of Setup.exe.
+std::vector<std::string> Installers();
 
 class SetupModule
 {

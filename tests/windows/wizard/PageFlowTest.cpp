@@ -18,6 +18,15 @@
 #include "ui/MessageBox.h"
 #include "ui/Wait.h"
 
+namespace ui
+{
+// How an edit's selection reads in a failure message.
+void PrintTo(const TextSelection& selection, std::ostream* out)
+{
+    *out << "from " << selection.start << " to " << selection.end;
+}
+}  // namespace ui
+
 namespace
 {
 
@@ -82,6 +91,25 @@ TEST_F(PageFlowTest, StartsOnTheLicensePageWithNothingChosen)
     const std::optional<ui::TextSelection> selection = wizard_.Item(kLicense).Selection();
     ASSERT_TRUE(selection);
     EXPECT_EQ(selection->start, selection->end) << "license text highlighted";
+}
+
+// Part of the license selected while it has the focus (as a person drags over it), the wizard
+// left for another window and come back to: the license has the focus again, with no selection
+// and the caret where the selection began.
+TEST_F(PageFlowTest, TheLicenseComesBackWithTheCaretAtTheSelectionsStart)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWizard());
+    const ui::Window license = wizard_.Item(kLicense);
+    ASSERT_EQ(FocusedControl(), ControlName(kLicense));
+    ::SendMessageA(license.Handle(), EM_SETSEL, 40, 90);
+    ASSERT_EQ(license.Selection(), (ui::TextSelection{ 40, 90 }));
+
+    ASSERT_TRUE(ui::ActivateAgain(wizard_));
+
+    EXPECT_EQ(FocusedControl(), ControlName(kLicense));
+    EXPECT_EQ(license.Selection(), (ui::TextSelection{ 40, 40 }))
+        << "OnLicenseSetFocus in Setup/WizardPages.cpp";
+    ASSERT_NO_FATAL_FAILURE(CancelConfirmed());
 }
 
 struct ChoiceCase
