@@ -14,6 +14,7 @@ set(SEAL_TOOL ${HOST_TOOLS_DIR}/seal-image)
 set(NORMALISE_BANNER_TOOL ${HOST_TOOLS_DIR}/normalise-banner)
 # The tests' slow medium, built with the tests only.
 set(SLOW_MEDIUM_TOOL ${HOST_TOOLS_DIR}/slow-medium)
+set(REBASE_TOOL ${HOST_TOOLS_DIR}/rebase-image)
 
 # A tree whose host tools were once configured from their own folder is configured anew.
 if(EXISTS ${HOST_TOOLS_DIR}/CMakeCache.txt)

@@ -1,4 +1,4 @@
-// A copy of Setup.exe moved to another base by its own relocations (relocated-copy.py), as
+// A copy of Setup.exe moved to another base by its own relocations (rebase-image), as
 // Windows' loader moves an image that asks for address randomisation. Wine never moves a program,
 // so only this copy runs code whose every address came from the relocations. It must run as the
 // real one does.

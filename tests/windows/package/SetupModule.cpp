@@ -32,8 +32,9 @@ bool IsAnInstaller(const std::string& path)
 }
 
 // Adds the installers in `folder` and below it, but for what holds no output of the build: the
-// Wine prefixes, CMake's own files, the pictures, the mutation runner's copies of the tree, and
-// build trees of their own (the host tools', those the release tests make).
+// Wine prefixes, CMake's own files, the pictures, the mutation runner's copies of the tree, the
+// release tests' folders (their releases, made while this runs), and build trees of their own
+// (the host tools', those the release tests make).
 void AddInstallersIn(const std::string& folder, std::vector<std::string>& installers)
 {
     WIN32_FIND_DATAA entry;
@@ -47,7 +48,7 @@ void AddInstallersIn(const std::string& folder, std::vector<std::string>& instal
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         {
             if (name != "." && name != ".." && name != "wine" && name != "mutate" && name != "CMakeFiles" &&
-                name != "screenshots" &&
+                name != "screenshots" && name != "release" &&
                 ::GetFileAttributesA((path + "\\CMakeCache.txt").c_str()) == INVALID_FILE_ATTRIBUTES)
                 AddInstallersIn(path, installers);
         }
