@@ -88,7 +88,8 @@ int main(int argc, char** argv)
             const std::optional<uint32_t> site = image.OffsetOf(page + (entry & 0xFFF), 4);
             uint32_t value = 0;
             if (!site || !image.Load32(*site, value))
-                return Fail("a fixup at " + std::to_string(page + (entry & 0xFFF)) + " lies in no section's bytes");
+                return Fail("a fixup at " + std::to_string(page + (entry & 0xFFF)) +
+                            " lies in no section's bytes");
             Store32(bytes, *site, value + delta);
         }
         at += block;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PeImage.h"
 #include "run_check.h"
 #include "scratch_inputs.h"
 
@@ -106,14 +107,10 @@ TEST(ProgramSectionNames, OfEightBytesAreNamedWhole)
     std::ifstream in(inputs_test::fixture("bad/ProgramCut.exe"), std::ios::binary);
     std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(program.size(), 0x200u) << "the fixture: headers, then its first section cut off";
-    const auto le = [&](std::size_t at, int bytes)
-    {
-        std::uint32_t value = 0;
-        for (int i = bytes - 1; i >= 0; --i)
-            value = value << 8 | static_cast<unsigned char>(program[at + i]);
-        return value;
-    };
-    const std::size_t table = le(60, 4) + 4 + 20 + le(le(60, 4) + 4 + 16, 2);
+    pe::Image image;
+    ASSERT_EQ(image.Read(program.data(), program.size()), pe::Fault::None);
+    ASSERT_FALSE(image.Sections().empty());
+    const std::size_t table = image.Sections().front().headerAt;
     ASSERT_EQ(program.compare(table, 5, ".text"), 0) << "the fixture's first section";
     program.replace(table, 8, ".eh_fram");
     program[table + 8] = 0x20;
