@@ -113,10 +113,10 @@ guide=$(sed -n 's/^ORRINVALE_GUIDE:FILEPATH=//p' "$build/CMakeCache.txt")
 readme=$(sed -n 's/^ORRINVALE_README:FILEPATH=//p' "$build/CMakeCache.txt")
 
 cxx="i686-w64-mingw32-g++-posix -O2 -std=c++17 -static"
-$cxx -I"$root/tools/controls" -o "$build/bench-measure.exe" "$here/measure.cpp" -lole32 -luuid
+$cxx -I"$root/tools/controls" -I"$root/contract" -o "$build/bench-measure.exe" "$here/measure.cpp" -lole32 -luuid
 # The expansion code as Setup.exe links it: the installer build's own libraries.
-$cxx -I"$root/Setup" -o "$build/bench-expand.exe" "$here/expand.cpp" \
-  "$build/Setup/libsetup_szdd_expansion.a" "$build/Setup/szdd_expander/libszdd_expander.a" -llz32
+$cxx -I"$root/Setup" -I"$root/contract" -o "$build/bench-expand.exe" "$here/expand.cpp" \
+  "$build/Setup/libsetup_szdd_expansion.a" "$build/szdd-codec/expander/libszdd_expander.a" -llz32
 # The peers: NSIS installers of the same files.
 for compressor in zlib lzma; do
   "$root/bench/nsis-peer.sh" "$build" "$program" $compressor "$build/nsis-$compressor.exe"

@@ -53,11 +53,11 @@ fi
 timed=$(realpath "$timed")
 cxx="i686-w64-mingw32-g++-posix -O2 -std=c++17 -static"
 # The check as Setup.exe builds it: its own source and the seal's sums.
-$cxx -I"$root/Setup" -I"$root/imageseal" -I"$root/framework" -o "$build/bench-selfcheck-timing.exe" \
+$cxx -I"$root/Setup" -I"$root/contract" -I"$root/imageseal" -I"$root/framework" -o "$build/bench-selfcheck-timing.exe" \
   "$here/timing.cpp" "$root/Setup/ImageChecksum.cpp" "$root"/imageseal/*.cpp \
   -limagehlp
-$cxx -mwindows -I"$root/tools/damage" -o "$build/bench-selfcheck-damage.exe" "$here/damage.cpp" \
-  "$root/tools/damage/Damage.cpp"
+$cxx -mwindows -I"$root/tools/damage" -I"$root/contract" -I"$root/pe" -o "$build/bench-selfcheck-damage.exe" \
+  "$here/damage.cpp" "$root/tools/damage/Damage.cpp" "$root/pe/PeImage.cpp"
 
 "$root/tools/bed/winebed.sh" run "$build" "$build/tools/recorder/recorder.exe" \
   bash "$here/run.sh" --inside-bed "$build" "$copies" "$rounds" "$timed"

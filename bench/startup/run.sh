@@ -116,7 +116,7 @@ work=$(mkdir -p "${1:-$root/build/bench-startup}" && cd "${1:-$root/build/bench-
 rounds=${2:-11}
 slow_rounds=${3:-3}
 cc="i686-w64-mingw32-gcc-posix -O2 -static"
-i686-w64-mingw32-g++-posix -O2 -std=c++17 -static -I"$root/tools/controls" -o "$work/measure.exe" \
+i686-w64-mingw32-g++-posix -O2 -std=c++17 -static -I"$root/tools/controls" -I"$root/contract" -o "$work/measure.exe" \
   "$here/measure.cpp" -lpsapi
 i686-w64-mingw32-windres "$here/floor.rc" -O coff -o "$work/floor.res"
 $cc -mwindows -o "$work/floor.exe" "$here/floor.c" "$work/floor.res"
