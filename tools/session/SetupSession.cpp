@@ -47,10 +47,12 @@ std::string WhatShowed(ui::App& app)
 }
 
 // A message box that stopped a step of the wizard, as ": a message box came instead, ..."; empty
-// when none is shown.
+// when none is shown. The start-up check reads beside the wizard, so its message may be on its
+// way when a click fails on the wizard it disables: it is waited for a moment.
 std::string BoxInTheWay(ui::App& app)
 {
-    if (!ui::WaitForProcessMessageBox(app.ProcessId(), 0))
+    const DWORD kBoxOnItsWayMs = 3000;
+    if (!ui::WaitForProcessMessageBox(app.ProcessId(), kBoxOnItsWayMs))
         return "";
     return ": " + WhatShowed(app);
 }
