@@ -1,6 +1,7 @@
 # A good release and what it publishes; reruns into the same folder that ship what changed;
 # failures of every kind that leave the release as it was, with their log beside it.
 load release-helpers
+load timestamp-service
 
 setup_file() {
   release_environment
@@ -215,13 +216,10 @@ published() { snapshot "$dir" | grep -v 'release-failed\.log'; }
 }
 
 @test "a signed release time-stamped by a service that answers verifies" {
-  mkdir -p "$work/service"
-  python3 "$tests_dir/timestamp-service.py" "$work/service" 3>&- &
-  local service_pid=$!
-  for _ in $(seq 100); do [ -f "$work/service/url" ] && break; sleep 0.1; done
+  start_timestamp_service "$work/service"
   release release "${inputs[@]}" RELEASE_DIR="$dir" "${sign[@]}" SIGN_TIMESTAMP_URL="$(cat "$work/service/url")" \
-    SIGN_TSA_CA_FILE=service/ca.pem || { kill "$service_pid"; cat "$work/err"; fail "the time-stamped release failed"; }
-  kill "$service_pid"
+    SIGN_TSA_CA_FILE=service/ca.pem || { stop_timestamp_service "$work/service"; cat "$work/err"; fail "the time-stamped release failed"; }
+  stop_timestamp_service "$work/service"
   assert grep -qx '  signer         /CN=OrrinvaleRostermind Test Signer' "$record"
   assert grep -qE '^  time-stamp     [A-Z][a-z]{2} +[0-9]+ [0-9:]{8} [0-9]{4} GMT$' "$record"
   run osslsigncode verify -CAfile "$work/signing/cert.pem" -TSA-CAfile "$work/service/ca.pem" -in "$dir/Setup.exe"

@@ -6,8 +6,9 @@
 # copies of the build's Setup.exe (SETUP_EXE from the environment).
 
 bats_require_minimum_version 1.5.0
-load /usr/lib/bats/bats-support/load
-load /usr/lib/bats/bats-assert/load
+bats_load_library bats-support
+bats_load_library bats-assert
+load timestamp-service
 
 fixtures=$BATS_TEST_DIRNAME/../../host/inputs/fixtures/good
 
@@ -26,17 +27,14 @@ setup_file() {
   openssl req -x509 -newkey rsa:2048 -nodes -subj "/CN=OrrinvaleRostermind Test Signer" -days 1 \
     -keyout key.pem -out cert.pem 2>/dev/null
   openssl pkcs12 -export -inkey key.pem -in cert.pem -out cert.p12 -passout pass:
-  mkdir service
-  python3 "$BATS_TEST_DIRNAME/timestamp-service.py" service 3>&- &
-  echo $! >service.pid
-  for _ in $(seq 100); do [ -f service/url ] && break; sleep 0.1; done
+  start_timestamp_service service
   cp "$SETUP_EXE" Signed.exe
   SIGN_CA_FILE=cert.pem SIGN_TSA_CA_FILE=service/ca.pem SIGN_TIMESTAMP_URL=$(cat service/url) \
     "$BATS_TEST_DIRNAME/../../../buildtools/release/sign.sh" Signed.exe cert.p12 >signing.out 2>&1
 }
 
 teardown_file() {
-  kill "$(cat "$WORK/service.pid")" 2>/dev/null || true
+  stop_timestamp_service "$WORK/service"
 }
 
 setup() {

@@ -7,8 +7,9 @@
 # the environment.
 
 bats_require_minimum_version 1.5.0
-load /usr/lib/bats/bats-support/load
-load /usr/lib/bats/bats-assert/load
+bats_load_library bats-support
+bats_load_library bats-assert
+load timestamp-service
 
 setup_file() {
   export SIGN="$BATS_TEST_DIRNAME/../../../buildtools/release/sign.sh"
@@ -41,17 +42,14 @@ setup_file() {
   SIGN_CA_FILE=cert.pem "$SIGN" Setup.exe cert.p12 password >signed.out 2>&1 || true
   osslsigncode verify -CAfile cert.pem -in Setup.exe >signed.verify 2>&1 || true
 
-  mkdir service
-  python3 "$BATS_TEST_DIRNAME/timestamp-service.py" service 3>&- &
-  echo $! >service.pid
-  for _ in $(seq 100); do [ -f service/url ] && break; sleep 0.1; done
+  start_timestamp_service service
   cp "$SETUP_EXE" Stamped.exe
   SIGN_CA_FILE=cert.pem SIGN_TSA_CA_FILE=service/ca.pem SIGN_TIMESTAMP_URL=$(cat service/url) \
     "$SIGN" Stamped.exe cert.p12 password >stamped.out 2>&1 || true
 }
 
 teardown_file() {
-  [ ! -f "$WORK/service.pid" ] || kill "$(cat "$WORK/service.pid")" 2>/dev/null || true
+  stop_timestamp_service "$WORK/service"
 }
 
 setup() {
