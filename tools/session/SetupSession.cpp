@@ -65,6 +65,11 @@ bool SetupSession::Fail(const std::string& what)
     return false;
 }
 
+bool SetupSession::FailStep(const std::string& what)
+{
+    return Fail(what + BoxInTheWay(app_));
+}
+
 bool SetupSession::Start(DWORD timeoutMs)
 {
     if (!app_.Start("\"" + setupPath_ + "\"", startFolder_))
@@ -93,23 +98,23 @@ bool SetupSession::Start(DWORD timeoutMs)
 bool SetupSession::Agree()
 {
     if (!wizard_.Click(kAgree))
-        return Fail("\"I agree\" could not be clicked" + BoxInTheWay(app_));
+        return FailStep("\"I agree\" could not be clicked");
     return true;
 }
 
 bool SetupSession::GoOn()
 {
     if (!wizard_.Click(kNext))
-        return Fail("Next could not be clicked after agreeing" + BoxInTheWay(app_));
+        return FailStep("Next could not be clicked after agreeing");
     if (!wizard_.Item(kDestination).IsVisible())
-        return Fail("Next did not show the destination page");
+        return FailStep("Next did not show the destination page");
     return true;
 }
 
 bool SetupSession::SetDestination(const std::string& destination)
 {
     if (!wizard_.SetText(kDestination, destination))
-        return Fail("the destination could not be typed");
+        return FailStep("the destination could not be typed");
     return true;
 }
 
@@ -132,11 +137,11 @@ bool SetupSession::SetOptions(const Options& options)
         const ui::Window control = wizard_.Item(box.id);
         if (control.IsChecked() != box.wanted && !ui::Click(control))
         {
-            return Fail("check box " + std::to_string(box.id) + " could not be clicked");
+            return FailStep("check box " + std::to_string(box.id) + " could not be clicked");
         }
         if (control.IsChecked() != box.wanted)
         {
-            return Fail("check box " + std::to_string(box.id) + " did not change");
+            return FailStep("check box " + std::to_string(box.id) + " did not change");
         }
     }
     return true;
@@ -149,7 +154,7 @@ bool SetupSession::ClickInstall()
     const ui::Window install = wizard_.Item(kNext);
     if (!ui::CanBeClicked(install) || !PostMessageA(install.Handle(), BM_CLICK, 0, 0))
     {
-        return Fail("Install could not be clicked");
+        return FailStep("Install could not be clicked");
     }
     return true;
 }

@@ -90,6 +90,8 @@ public:
 
 private:
     bool Fail(const std::string& what);
+    // A step of the wizard that failed, with the message box in its way, if one came.
+    bool FailStep(const std::string& what);
 
     std::string setupPath_;
     std::string startFolder_;
