@@ -9,7 +9,8 @@ namespace
 // the wizard's end abandons holds its file until the process ends.
 CImageCheck ownFile;
 bool running = false;
-// The file is opened with the first piece, once the wizard has been painted.
+// The first piece shows and paints the wizard; the file is opened after it.
+bool shown = false;
 bool opened = false;
 // A modal loop of the wizard stopped the check; its end starts it again.
 bool paused = false;
@@ -33,6 +34,18 @@ LRESULT CALLBACK PostOwedPiece(int code, WPARAM removal, LPARAM message)
         PostPiece();
     }
     return ::CallNextHookEx(deliveryHook, code, removal, message);
+}
+
+// The first piece is taken once the wizard's creation has been handled, when the dialog manager
+// would show it (its queue empty): shown and painted here, it is on screen before the file is
+// opened, and the pieces wait behind other messages from then on.
+void ShowWizard(CDialog& wizard)
+{
+    shown = true;
+    if (!::IsWindowVisible(wizard.m_hWnd))
+        wizard.ShowWindow(SW_SHOWNORMAL);
+    ::RedrawWindow(wizard.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    deliveryHook = ::SetWindowsHookExA(WH_GETMESSAGE, PostOwedPiece, nullptr, ::GetCurrentThreadId());
 }
 
 void Stop()
@@ -70,7 +83,6 @@ void StartStartupCheck(CDialog& wizard)
 {
     wizardWindow = wizard.m_hWnd;
     running = true;
-    deliveryHook = ::SetWindowsHookExA(WH_GETMESSAGE, PostOwedPiece, nullptr, ::GetCurrentThreadId());
     PostPiece();
 }
 
@@ -85,10 +97,9 @@ void ContinueStartupCheck(CDialog& wizard)
         paused = true;
         return;
     }
-    // The dialog manager shows the wizard once its queue is first empty, and paints it then.
-    const bool waiting =
-        !::IsWindowVisible(wizard.m_hWnd) || HIWORD(::GetQueueStatus(QS_INPUT | QS_PAINT | QS_TIMER)) != 0;
-    if (waiting && deliveryHook != nullptr)
+    if (!shown)
+        ShowWizard(wizard);
+    if (deliveryHook != nullptr && HIWORD(::GetQueueStatus(QS_INPUT | QS_PAINT | QS_TIMER)) != 0)
     {
         pieceOwed = true;
         return;
