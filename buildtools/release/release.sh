@@ -178,14 +178,17 @@ started=$(date +%s.%N)
 seconds_since() { LC_ALL=C awk -v s="$1" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }'; }
 
 echo "release: building in $build for $dir"
-# The inputs checked where they are, before anything else is built.
-if ! build_input_check "$build/input-check" >>"$log" 2>&1; then
+# The inputs checked where they are, before anything else is built, by the host tools' own
+# tree, which the build then completes (its settings are the ones it configures there).
+# Build folders of earlier releases kept the check in a tree of its own.
+rm -rf -- "$build/input-check"
+if ! build_input_check "$build/host" >>"$log" 2>&1; then
   tail -n 30 "$log" >&2
   echo "release: the input check could not be built" >&2
   exit 1
 fi
 status=0
-step "$build/input-check/check-inputs" --print-version "${input_check[@]}" >"$build/version" 2>"$build/check.log" ||
+step "$build/host/check-inputs" --print-version "${input_check[@]}" >"$build/version" 2>"$build/check.log" ||
   status=$?
 cat "$build/check.log" >&2
 [ $status -eq 0 ] || { echo "release: the inputs are not fit for a release; nothing was built" >&2; exit 1; }
