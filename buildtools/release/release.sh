@@ -255,10 +255,11 @@ if [ -n "${SIGN_PKCS12:-}" ]; then
 fi
 
 echo "release: installing the new Setup.exe under Wine"
-# On a display of the bed's own, whatever DISPLAY names, as make pictures does.
-if ! DISPLAY= step "$root/tools/bed/winebed.sh" run "$build" "$build/tools/recorder/recorder.exe" \
-    wine "$build/tools/smoke/smoke_install.exe" "Z:$setup" "Z:$staged_program" "Z:$staged_guide" \
-    "Z:$staged_license" "Z:$staged_readme"; then
+# On a display of the bed's own, whatever DISPLAY names, as make pictures does. A build folder
+# new to this clone takes its Wine prefix from another of its build folders when one has it.
+if ! DISPLAY= WINEBED_GOLDEN_FROM=$root/build-release-work step "$root/tools/bed/winebed.sh" run "$build" \
+    "$build/tools/recorder/recorder.exe" wine "$build/tools/smoke/smoke_install.exe" "Z:$setup" \
+    "Z:$staged_program" "Z:$staged_guide" "Z:$staged_license" "Z:$staged_readme"; then
   echo "release: the installation from the new Setup.exe failed" >&2
   exit 1
 fi

@@ -19,6 +19,8 @@
 #                                          as ja_JP.UTF-8) gives its Wine the locale's ANSI code
 #                                          page, WINEBED_WINDOWS (winxp, win7, win10) the
 #                                          Windows version Wine reports
+# WINEBED_GOLDEN_FROM (a folder of build trees) lets a tree copy another's golden prefix, made
+# by the same Wine, fonts and script, rather than make its own.
 # The golden prefix is made once per Wine version, set of fonts and version of this script;
 # each run works on a copy, so every run starts from the same clean machine and nothing
 # touches ~/.wine or the host's desktop. Every bed but the golden step lives in namespaces of
@@ -58,15 +60,35 @@ golden_stamp() {
   md5sum <"${BASH_SOURCE[0]}"
 }
 
+# Whether the golden prefix at `$1` was made from what `$2` (a golden stamp) says.
+golden_is() { [ -f "$1/.stamp" ] && [ "$(cat "$1/.stamp" 2>/dev/null)" = "$2" ]; }
+
+# The same Wine, fonts and script make the same prefix: a current golden prefix of another tree
+# in WINEBED_GOLDEN_FROM (a folder of build trees) is copied to `$1` rather than made again.
+# The copy is whole before it takes the golden prefix's name.
+copy_other_golden() {
+  local golden=$1 current=$2 other
+  for other in "${WINEBED_GOLDEN_FROM:-}"/*/wine/golden; do
+    [ -n "${WINEBED_GOLDEN_FROM:-}" ] && [ "$other" != "$golden" ] && golden_is "$other" "$current" || continue
+    if copy_golden "$other" "$golden.copy" 2>/dev/null && golden_is "$other" "$current" &&
+        mv -T "$golden.copy" "$golden"; then
+      echo "winebed: the Wine prefix copied from $other"
+      return 0
+    fi
+    rm -rf --one-file-system "$golden.copy"
+  done
+  return 1
+}
+
 make_golden() (
   plain_locale
-  local golden
+  local golden current
   golden=$(cd "$1" && pwd)/wine/golden
+  current=$(golden_stamp)
   local stamp=$golden/.stamp
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(golden_stamp)" ]; then
-    return 0
-  fi
-  rm -rf "$golden"
+  golden_is "$golden" "$current" && return 0
+  rm -rf --one-file-system "$golden" "$golden.copy"
+  copy_other_golden "$golden" "$current" && return 0
   mkdir -p "$golden"
   echo "winebed: creating the Wine prefix (once per Wine version and set of fonts)"
   WINEPREFIX=$golden DISPLAY= quiet wine wineboot -i
@@ -95,7 +117,7 @@ make_golden() (
   WINEPREFIX=$golden quiet wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
   WINEPREFIX=$golden quiet wineserver -k || true
   WINEPREFIX=$golden quiet wineserver -w || true
-  golden_stamp >"$stamp"
+  echo "$current" >"$stamp"
 )
 
 # A fresh copy of the golden prefix at `$2`. Wine's programs and libraries, which nothing
@@ -110,8 +132,8 @@ copy_golden() {
   (cd "$golden" && find . -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' \
     -o -iname '*.sys' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.vxd' \
     -o -iname '*.tlb' -o -iname '*.nls' -o -iname '*.ttf' -o -iname '*.fon' \) -print0 |
-    tar --null -T - -cf -) | (cd "$copy" && tar -xf -)
-  cp -a --link --no-clobber "$golden/." "$copy/"
+    tar --null -T - -cf -) | (cd "$copy" && tar -xf -) &&
+    cp -a --link --no-clobber "$golden/." "$copy/"
 }
 
 

@@ -116,13 +116,15 @@ published() { snapshot "$dir" | grep -v 'release-failed\.log'; }
   assert grep -qx 'release: Setup.exe carries the inputs byte for byte (its texts, its banner as normalised, and its payloads expanded)' "$work/out"
 }
 
-@test "two release folders of one clone never share a build folder" {
+@test "two release folders of one clone never share a build folder; the second copies the first's prefix" {
   local other=$work/other
   run release release "${inputs[@]}" RELEASE_DIR="$other"
   assert_success
   assert [ "$(build_folder "$other")" != "$build" ]
   assert grep -qxF "The build folder of the releases into $other" "$(build_folder "$other")/release-folder.txt"
   assert grep -qxF "The build folder of the releases into $dir" "$build/release-folder.txt"
+  assert grep -qxF "winebed: the Wine prefix copied from $build/wine/golden" "$work/out"
+  assert [ -d "$(build_folder "$other")/wine/golden/drive_c" ]
 }
 
 # Each failure: the row's settings, then the line it must give.
