@@ -68,8 +68,9 @@ golden_is() { [ -f "$1/.stamp" ] && [ "$(cat "$1/.stamp" 2>/dev/null)" = "$2" ];
 # The copy is whole before it takes the golden prefix's name.
 copy_other_golden() {
   local golden=$1 current=$2 other
-  for other in "${WINEBED_GOLDEN_FROM:-}"/*/wine/golden; do
-    [ -n "${WINEBED_GOLDEN_FROM:-}" ] && [ "$other" != "$golden" ] && golden_is "$other" "$current" || continue
+  [ -n "${WINEBED_GOLDEN_FROM:-}" ] || return 1
+  for other in "$WINEBED_GOLDEN_FROM"/*/wine/golden; do
+    [ "$other" != "$golden" ] && golden_is "$other" "$current" || continue
     if copy_golden "$other" "$golden.copy" 2>/dev/null && golden_is "$other" "$current" &&
         mv -T "$golden.copy" "$golden"; then
       echo "winebed: the Wine prefix copied from $other"
