@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times `make release` of the trees given, side by side with the same inputs: in a new release
-# folder (fresh: the folder and any build folder of the tree's removed first) and again in the
-# same folder, ROUNDS times each, in turns. The inputs are the large stand-in program of
-# BUILD_DIR, the stand-in guide and texts, and a banner made the README's way.
+# folder (fresh: the folder and any build folder of the tree's removed first), again in the
+# same folder, and in a second new folder beside the first (its build folder kept), ROUNDS
+# times each, in turns. The inputs are the large stand-in program of BUILD_DIR, the stand-in
+# guide and texts, and a banner made the README's way.
 #   bench/release/run.sh BUILD_DIR ROUNDS TREE...
 # An earlier version of the release to compare with: `git worktree add /tmp/before COMMIT`.
 set -euo pipefail
@@ -14,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/dist"
 cp "$build/product/program/OrrinvaleLarge.exe" "$work/dist/Orrinvale.exe"
-cp "$here/tests/inputs/fixtures/good/"{Guide.pdf,License.txt,Readme.txt} "$work/dist/"
+cp "$here/tests/host/inputs/fixtures/good/"{Guide.pdf,License.txt,Readme.txt} "$work/dist/"
 convert -size 561x150 gradient:navy-gold -type TrueColor BMP3:"$work/dist/Banner.bmp"
 unset MAKEFLAGS MFLAGS MAKELEVEL RELEASE_DIR
 
@@ -36,9 +37,10 @@ for round in $(seq "$rounds"); do
   for tree in "$@"; do
     index=$((index + 1))
     folder=$work/release-$index
-    rm -rf "$folder" "$tree/build-release-work"
+    rm -rf "$folder" "$folder-beside" "$tree/build-release-work"
     timed_release "$tree" "$folder" >>"$work/fresh-$index"
     timed_release "$tree" "$folder" >>"$work/again-$index"
+    timed_release "$tree" "$folder-beside" >>"$work/beside-$index"
   done
   echo "round $round of $rounds done" >&2
 done
@@ -48,4 +50,5 @@ for tree in "$@"; do
   echo "$tree ($(git -C "$tree" log -1 --format=%h))"
   echo "  in a new folder:  $(figures "$work/fresh-$index")"
   echo "  again, same folder: $(figures "$work/again-$index")"
+  echo "  a second new folder: $(figures "$work/beside-$index")"
 done
