@@ -18,9 +18,11 @@ setup() {
 published() { snapshot "$dir" | grep -v 'release-failed\.log'; }
 
 # Starts a release in a session of its own (pid), and waits for a line matching $1 in its log
-# and $2 seconds more.
+# and $2 seconds more. The earlier run's log goes first: its lines would match at once, and the
+# signal would come before the moment named, on a busy machine before the release has begun.
 #   start_release PATTERN DELAY
 start_release() {
+  rm -f "$build/release.log"
   # SIGINT taken as a terminal's make takes it: a background job of a shell without job
   # control would ignore it.
   (cd "$work" && exec python3 -c 'import os, signal, sys
@@ -65,6 +67,7 @@ interrupt_at() {
   flock -n "$build/.lock" true || fail "the build folder's lock is still held"
   [ "$(published)" = "$before" ] || fail "the earlier release changed"
   [ -f "$dir/release-failed.log" ] || fail "no log of the interrupted run beside the release"
+  grep -qE -- "$pattern" "$dir/release-failed.log" || fail "the signal came before \"$pattern\""
 }
 
 @test "Ctrl-C while the installer is compiled" {
