@@ -33,6 +33,11 @@ fi
 
 # The desktops the bed made, each one a test's at a time.
 desktops_file=$(cd "$build" && pwd)/wine/desktops.json
+# The option that hands CTest a file of resources, by the name its own help gives it.
+desktops_option=$(ctest --help | grep -o -- '--resource-[a-z]*-file') || {
+  echo "suite: this CTest takes no file of resources (CMake 3.16 or later does)" >&2
+  exit 2
+}
 {
   printf '{"version": {"major": 1, "minor": 0}, "local": [{"desktops": ['
   for ((desktop = 0; desktop < ${WINEBED_DESKTOPS:-1}; desktop++)); do
@@ -47,7 +52,7 @@ rm -rf "$build/screenshots" && mkdir -p "$build/screenshots"
 trap : INT TERM HUP
 status=0
 # A -R that matches no test is a mistake, not a pass.
-ctest --test-dir "$build" --output-on-failure --no-tests=error --resource-spec-file "$desktops_file" \
+ctest --test-dir "$build" --output-on-failure --no-tests=error "$desktops_option" "$desktops_file" \
   "$@" "${flags[@]}" || status=$?
 "$here/convert-screenshots.sh" "$build/screenshots"
 exit $status
